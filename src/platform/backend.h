@@ -1,0 +1,43 @@
+// What a backend (window, headless, web) supplies to the platform layer:
+// presenting, key events and time. The game never sees this header.
+#pragma once
+
+// Thrown by a backend to end the program wherever it waits (window closed,
+// script used up). Caught by the backend's own entry point.
+struct program_end {
+    int status = 0;
+};
+
+class backend {
+public:
+    virtual ~backend() = default;
+    // The key queue is empty and the program blocks on a key: present, then
+    // wait until push_key has queued at least one code (or throw program_end).
+    virtual void wait_for_key() = 0;
+    // A key poll found no key, or the clock was read: take in events, present
+    // at most once per display frame, maybe sleep about a millisecond.
+    virtual void idle() = 0;
+    // Raw milliseconds since start (the platform rounds down to clock ticks).
+    virtual long millis() = 0;
+    // Seconds since 1970.
+    virtual long seconds_of_day() = 0;
+
+    // Observers, for the headless transcript and screenshots.
+    virtual void on_key_request() {}
+    virtual void on_key_read(int /*code*/) {}
+    virtual void on_text(int /*x*/, int /*y*/, int /*colour*/, int /*font*/, int /*size*/,
+                         const char* /*text*/) {}
+    virtual void on_clear() {}
+};
+
+// Installs the backend and resets every piece of platform state (framebuffer,
+// styles, key queue, random state), so a run starts as a fresh program would.
+void platform_start(backend* b);
+backend* active_backend();
+
+// Appends one key code (0..255) to the queue, in arrival order.
+void push_key(int code);
+int queued_keys();
+
+// The game's entry point, defined by the game itself.
+void poker_main();

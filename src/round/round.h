@@ -1,0 +1,7 @@
+// Bet entry and one whole round.
+#pragma once
+#include "cards/cards.h"
+
+float get_bet(float money);
+float play_game(float money, int have_wilds);
+void reveal_cards(Hand cards, int y);

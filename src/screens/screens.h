@@ -1,0 +1,19 @@
+// Card faces, banners and timed effects, menus and instructions.
+#pragma once
+
+// Card faces and suit glyphs.
+void draw_card_xy(int suit, int card, int x, int y, int draw);
+void put_suit_xy(int suit, int x, int y);
+
+// Banners and timed effects.
+void pause(float time);
+void display_message(const char* message);
+void display_win(int winner);
+void display_broke();
+void title_screen();
+
+// Menus and instructions: each returns the chosen index or -1 for Esc.
+int menu();
+int o_menu(int choice);
+int in_game_menu();
+void show_instructions();
