@@ -1,0 +1,204 @@
+// The headless backend and its run loop.
+#include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/key_script.h"
+#include "platform/backends/headless/png.h"
+#include "platform/backend.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// After the script is used up, polls may go on this long before the run ends.
+constexpr long idle_limit_ms = 60000;
+
+void write_quoted(std::ostream& out, const char* s)
+{
+    out << '"';
+    for (; *s; s++) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (c == '\\')
+            out << "\\\\";
+        else if (c == '"')
+            out << "\\\"";
+        else if (c == '\t')
+            out << "\\t";
+        else if (c < 32 || c > 126) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out << hex;
+        } else
+            out << static_cast<char>(c);
+    }
+    out << '"';
+}
+
+class headless_backend : public backend {
+public:
+    headless_backend(const headless_options& o, std::vector<script_item> items)
+        : opts(o), script(std::move(items))
+    {
+    }
+
+    // Called once the platform is reset: every key up to the first wait is
+    // typed ahead, as if typed before the program began.
+    void start() { release(); }
+
+    long virtual_ms() const { return now; }
+
+    void wait_for_key() override
+    {
+        for (;;) {
+            if (queued_keys() > 0)
+                return;
+            if (wait_pending && wait_started) {
+                if (now < wait_start + wait_ms)
+                    now = wait_start + wait_ms;
+                release();
+                continue;
+            }
+            // Nothing left to type: a blocking read ends the run.
+            throw program_end{0};
+        }
+    }
+
+    void idle() override
+    {
+        now++;
+        if (wait_pending && wait_started && now >= wait_start + wait_ms)
+            release();
+        if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
+            throw program_end{0};
+    }
+
+    long millis() override { return now; }
+
+    long seconds_of_day() override
+    {
+        return opts.seed >= 0 ? opts.seed : static_cast<long>(std::time(nullptr));
+    }
+
+    void on_key_request() override
+    {
+        while (!shots.empty() && shots.front().keys_before <= consumed) {
+            write_shot(shots.front().name);
+            shots.erase(shots.begin());
+        }
+    }
+
+    void on_key_read(int code) override
+    {
+        consumed++;
+        last_key_ms = now;
+        if (wait_pending && !wait_started && consumed == pushed) {
+            wait_started = true;
+            wait_start = now;
+        }
+        if (opts.transcript)
+            *opts.transcript << "key " << code << '\n';
+    }
+
+    void on_text(int x, int y, int colour, int font, int size, const char* text) override
+    {
+        if (!opts.transcript)
+            return;
+        *opts.transcript << "text " << x << ' ' << y << ' ' << colour << ' ' << font << ' '
+                         << size << ' ';
+        write_quoted(*opts.transcript, text);
+        *opts.transcript << '\n';
+    }
+
+    void on_clear() override
+    {
+        if (opts.transcript)
+            *opts.transcript << "clear\n";
+    }
+
+    void finish(bool by_program)
+    {
+        if (opts.transcript)
+            *opts.transcript << (by_program ? "end program" : "end keys") << '\n';
+        write_shot("final");
+    }
+
+private:
+    struct pending_shot {
+        long keys_before;
+        std::string name;
+    };
+
+    bool script_done() const { return next >= script.size() && !wait_pending; }
+
+    // Types every key up to the next wait; a wait holds back the rest until
+    // the keys before it are used and its time has passed.
+    void release()
+    {
+        wait_pending = false;
+        while (next < script.size()) {
+            const script_item& item = script[next++];
+            if (item.kind == script_item::key) {
+                push_key(item.code);
+                pushed++;
+            } else if (item.kind == script_item::shot) {
+                shots.push_back({pushed, item.name});
+            } else {
+                wait_pending = true;
+                wait_ms = item.ms;
+                wait_started = consumed == pushed;
+                wait_start = now;
+                return;
+            }
+        }
+    }
+
+    void write_shot(const std::string& name)
+    {
+        if (opts.shots_dir.empty())
+            return;
+        std::string path = opts.shots_dir + "/" + name + ".png";
+        if (!write_framebuffer_png(path.c_str()))
+            std::fprintf(stderr, "poker-headless: cannot write %s\n", path.c_str());
+    }
+
+    const headless_options& opts;
+    std::vector<script_item> script;
+    size_t next = 0;
+    long now = 0;
+    long pushed = 0;
+    long consumed = 0;
+    long last_key_ms = 0;
+    bool wait_pending = false;
+    bool wait_started = false;
+    long wait_start = 0;
+    long wait_ms = 0;
+    std::vector<pending_shot> shots;
+};
+
+}  // namespace
+
+headless_result run_headless(const headless_options& options)
+{
+    headless_result result;
+    std::vector<script_item> items;
+    if (!parse_key_script(options.keys, items, result.error)) {
+        result.status = 2;
+        return result;
+    }
+    headless_backend b(options, std::move(items));
+    platform_start(&b);
+    b.start();
+    try {
+        if (options.program)
+            options.program();
+        else
+            poker_main();
+        result.program_ended = true;
+    } catch (const program_end&) {
+        result.program_ended = false;
+    }
+    b.finish(result.program_ended);
+    platform_start(nullptr);
+    result.virtual_ms = b.virtual_ms();
+    return result;
+}

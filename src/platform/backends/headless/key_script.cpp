@@ -1,0 +1,118 @@
+// Parser of the headless key scripts.
+#include "platform/backends/headless/key_script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct named_key {
+    const char* name;
+    int first;   // -1: a one-code key
+    int second;
+};
+
+const named_key named_keys[] = {
+    {"enter", -1, 13}, {"esc", -1, 27}, {"bksp", -1, 8}, {"tab", -1, 9}, {"space", -1, 32},
+    {"up", 0, 72},     {"down", 0, 80}, {"left", 0, 75}, {"right", 0, 77}, {"home", 0, 71},
+    {"end", 0, 79},    {"pgup", 0, 73}, {"pgdn", 0, 81}, {"ins", 0, 82},   {"del", 0, 83},
+    {"f1", 0, 59},     {"f2", 0, 60},   {"f3", 0, 61},   {"f4", 0, 62},    {"f5", 0, 63},
+    {"f6", 0, 64},     {"f7", 0, 65},   {"f8", 0, 66},   {"f9", 0, 67},    {"f10", 0, 68},
+};
+
+bool all_digits(const std::string& s)
+{
+    if (s.empty() || s.size() > 9)
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// Shot names become file names: keep them to plain names inside the folder.
+bool safe_shot_name(const std::string& s)
+{
+    if (s.empty() || s.size() > 64 || s[0] == '.')
+        return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.')
+            return false;
+    return true;
+}
+
+bool parse_name(const std::string& name, int line, std::vector<script_item>& items)
+{
+    for (const named_key& k : named_keys) {
+        if (name == k.name) {
+            if (k.first >= 0)
+                items.push_back({script_item::key, k.first, 0, "", line});
+            items.push_back({script_item::key, k.second, 0, "", line});
+            return true;
+        }
+    }
+    if (name.compare(0, 5, "code:") == 0 && all_digits(name.substr(5))) {
+        long v = std::atol(name.c_str() + 5);
+        if (v > 255)
+            return false;
+        items.push_back({script_item::key, static_cast<int>(v), 0, "", line});
+        return true;
+    }
+    if (name.compare(0, 5, "wait:") == 0 && all_digits(name.substr(5))) {
+        items.push_back({script_item::wait, 0, std::atol(name.c_str() + 5), "", line});
+        return true;
+    }
+    if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {
+        items.push_back({script_item::shot, 0, 0, name.substr(5), line});
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parse_key_script(const std::string& text, std::vector<script_item>& items, std::string& error)
+{
+    items.clear();
+    int line = 1;
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        char c = text[i];
+        if (c == '\n') {
+            line++;
+            i++;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            i++;
+            continue;
+        }
+        if (c == '#') {
+            while (i < n && text[i] != '\n')
+                i++;
+            continue;
+        }
+        // One token: up to the next white space or comment.
+        size_t start = i;
+        while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '#')
+            i++;
+        std::string token = text.substr(start, i - start);
+        size_t j = 0;
+        while (j < token.size()) {
+            if (token[j] != '<') {
+                items.push_back({script_item::key, static_cast<unsigned char>(token[j]), 0, "", line});
+                j++;
+                continue;
+            }
+            size_t close = token.find('>', j);
+            if (close == std::string::npos ||
+                !parse_name(token.substr(j + 1, close - j - 1), line, items)) {
+                error = "bad token '" + token + "' on line " + std::to_string(line);
+                return false;
+            }
+            j = close + 1;
+        }
+    }
+    return true;
+}

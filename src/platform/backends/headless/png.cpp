@@ -1,0 +1,67 @@
+// A minimal PNG writer: one IDAT compressed with zlib.
+#include "platform/backends/headless/png.h"
+#include "platform/graphics.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+void put32(std::vector<unsigned char>& v, unsigned long x)
+{
+    v.push_back(static_cast<unsigned char>(x >> 24));
+    v.push_back(static_cast<unsigned char>(x >> 16));
+    v.push_back(static_cast<unsigned char>(x >> 8));
+    v.push_back(static_cast<unsigned char>(x));
+}
+
+void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    put32(out, data.size());
+    size_t type_at = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    unsigned long crc = crc32(0, out.data() + type_at, static_cast<uInt>(data.size() + 4));
+    put32(out, crc);
+}
+
+}  // namespace
+
+bool write_framebuffer_png(const char* path)
+{
+    const unsigned char* fb = framebuffer();
+    std::vector<unsigned char> raw;
+    raw.reserve((SCREEN_WIDTH * 3 + 1) * SCREEN_HEIGHT);
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < SCREEN_WIDTH; x++) {
+            unsigned int rgb = palette_rgb[fb[y * SCREEN_WIDTH + x] & 15];
+            raw.push_back(static_cast<unsigned char>(rgb >> 16));
+            raw.push_back(static_cast<unsigned char>(rgb >> 8));
+            raw.push_back(static_cast<unsigned char>(rgb));
+        }
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<unsigned char> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return false;
+    packed.resize(packed_size);
+
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> ihdr;
+    put32(ihdr, SCREEN_WIDTH);
+    put32(ihdr, SCREEN_HEIGHT);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", packed);
+    chunk(out, "IEND", {});
+
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}

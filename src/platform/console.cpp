@@ -1,0 +1,45 @@
+// The key queue: codes in arrival order, never dropped, never flushed.
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/internal.h"
+
+#include <deque>
+
+static std::deque<unsigned char> queue;
+
+void keys_reset()
+{
+    queue.clear();
+}
+
+void push_key(int code)
+{
+    queue.push_back(static_cast<unsigned char>(code & 0xFF));
+}
+
+int queued_keys()
+{
+    return static_cast<int>(queue.size());
+}
+
+int kbhit()
+{
+    backend* b = active_backend();
+    b->on_key_request();
+    if (!queue.empty())
+        return 1;
+    b->idle();
+    return queue.empty() ? 0 : 1;
+}
+
+int getch()
+{
+    backend* b = active_backend();
+    b->on_key_request();
+    while (queue.empty())
+        b->wait_for_key();
+    int code = queue.front();
+    queue.pop_front();
+    b->on_key_read(code);
+    return code;
+}

@@ -1,0 +1,85 @@
+// poker-headless: runs the game with scripted keys, a virtual clock, PNG
+// screenshots and a transcript, for tests and automation.
+#include "platform/backends/headless/headless.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+static int usage(const std::string& why)
+{
+    std::fprintf(stderr, "poker-headless: %s\n", why.c_str());
+    std::fprintf(stderr, "usage: poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n");
+    return 2;
+}
+
+static bool read_all(std::istream& in, std::string& out)
+{
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int main(int argc, char** argv)
+{
+    headless_options options;
+    std::string keys_path, transcript_path;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript")
+            return usage("unknown flag '" + a + "'");
+        if (i + 1 >= argc)
+            return usage("flag '" + a + "' needs a value");
+        std::string v = argv[++i];
+        if (a == "--seed") {
+            char* end = nullptr;
+            errno = 0;
+            long seed = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || errno != 0 || seed < 0)
+                return usage("bad seed '" + v + "'");
+            options.seed = seed;
+        } else if (a == "--keys") {
+            keys_path = v;
+        } else if (a == "--shots") {
+            options.shots_dir = v;
+        } else {
+            transcript_path = v;
+        }
+    }
+
+    if (!keys_path.empty()) {
+        bool ok;
+        if (keys_path == "-") {
+            ok = read_all(std::cin, options.keys);
+        } else {
+            std::ifstream in(keys_path, std::ios::binary);
+            ok = in && read_all(in, options.keys);
+        }
+        if (!ok)
+            return usage("cannot read key script '" + keys_path + "'");
+    }
+
+    std::ofstream transcript_file;
+    if (transcript_path == "-") {
+        options.transcript = &std::cout;
+    } else if (!transcript_path.empty()) {
+        transcript_file.open(transcript_path, std::ios::binary);
+        if (!transcript_file)
+            return usage("cannot write transcript '" + transcript_path + "'");
+        options.transcript = &transcript_file;
+    }
+
+    headless_result r = run_headless(options);
+    if (r.status == 2) {
+        std::fprintf(stderr, "poker-headless: %s\n", r.error.c_str());
+        return 2;
+    }
+    if (options.transcript)
+        options.transcript->flush();
+    return 0;
+}
