@@ -1,0 +1,139 @@
+// The three fonts: draws and measures text in the 8x8 bitmap font and the two
+// stroked Hershey faces, from the tables tools/fontconv.cpp generates at build time.
+#include "platform/fonts.h"
+
+#include "font_data.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// Stroked sizes scale font units to pixels by x/24 across and y/24 down. Hershey
+// capitals are 21 units tall and very wide ("W" and "M" take 24 units), so the
+// sans face is drawn condensed to about 0.78 of its width: that is what lets a
+// 15-letter name of Ws fit its 210-pixel column at size 3 while the letters stay
+// tall enough to read. Size 0 (only the broke screen picks it, at random) draws
+// as size 1; sizes above 10 draw as 10.
+constexpr int scale_den = 24;
+struct stroke_scale { int x, y; };
+
+constexpr stroke_scale sans_scales[11] = {
+    {9, 12},  {9, 12},  {12, 16}, {14, 18}, {18, 24}, {24, 30},
+    {30, 36}, {36, 42}, {42, 48}, {48, 54}, {54, 60},
+};
+constexpr stroke_scale european_scales[11] = {
+    {12, 12}, {12, 12}, {18, 18}, {24, 24}, {30, 30}, {36, 36},
+    {42, 42}, {48, 48}, {54, 54}, {60, 60}, {66, 66},
+};
+
+// The tab (which starts two instruction lines) advances as far as four spaces.
+constexpr int tab_spaces = 4;
+
+int clamp_size(int size) { return size < 1 ? 1 : size > 10 ? 10 : size; }
+
+// Rounds towards minus infinity, so that ink at font unit u lands on pixel
+// floor(u * scale): ink inside a glyph's [0, advance) stays inside its width.
+long long floor_div(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+const font_data::stroke_font* stroke_font_for(int font) {
+    if (font == SANS_SERIF_FONT) return &font_data::sans_serif;
+    if (font == EUROPEAN_FONT) return &font_data::european;
+    return nullptr; // every other font number is the bitmap font
+}
+
+stroke_scale stroke_scale_for(int font, int size) {
+    return (font == SANS_SERIF_FONT ? sans_scales : european_scales)[clamp_size(size)];
+}
+
+// Advance of a byte in font units: tabs are fixed, bytes without a glyph take no room.
+int stroke_advance(const font_data::stroke_font& f, unsigned char c) {
+    if (c == '\t') return tab_spaces * f.glyphs[0].advance;
+    if (c < 32 || c > 126) return 0;
+    return f.glyphs[c - 32].advance;
+}
+
+// One-pixel Bresenham line from (x0, y0) to (x1, y1) without its first point,
+// which the previous segment of the stroke (or the stroke's start) has plotted.
+void line_after_start(int x0, int y0, int x1, int y1, plot_fn plot, void* ctx) {
+    int dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
+    int dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+        plot(x0, y0, ctx);
+    }
+}
+
+void draw_stroked(const font_data::stroke_font& f, stroke_scale s, int x, int y,
+                  const unsigned char* text, plot_fn plot, void* ctx) {
+    long long pen = 0; // font units from x
+    for (; *text; ++text) {
+        unsigned char c = *text;
+        if (c >= 32 && c <= 126) {
+            const font_data::stroke_glyph& g = f.glyphs[c - 32];
+            const std::int8_t* p = f.points + 2 * g.first;
+            const std::int8_t* end = p + 2 * g.count;
+            bool in_stroke = false;
+            int last_x = 0, last_y = 0;
+            for (; p != end; p += 2) {
+                if (p[0] == font_data::pen_up_marker) { in_stroke = false; continue; }
+                int px = x + int(floor_div((pen + p[0]) * s.x, scale_den));
+                int py = y + int(floor_div(p[1] * s.y, scale_den));
+                if (in_stroke)
+                    line_after_start(last_x, last_y, px, py, plot, ctx);
+                else
+                    plot(px, py, ctx);
+                in_stroke = true;
+                last_x = px;
+                last_y = py;
+            }
+        }
+        pen += stroke_advance(f, c);
+    }
+}
+
+void draw_bitmap(int size, int x, int y, const unsigned char* text, plot_fn plot, void* ctx) {
+    int n = clamp_size(size);
+    for (; *text; ++text, x += 8 * n) {
+        const std::uint8_t* rows = font_data::bitmap_glyphs[*text];
+        for (int r = 0; r < 8; ++r) {
+            for (int col = 0; col < 8; ++col) {
+                if (!(rows[r] & (0x80 >> col))) continue;
+                int bx = x + col * n, by = y + r * n;
+                for (int dy = 0; dy < n; ++dy)
+                    for (int dx = 0; dx < n; ++dx) plot(bx + dx, by + dy, ctx);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot, void* ctx) {
+    if (!text) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (const font_data::stroke_font* f = stroke_font_for(font))
+        draw_stroked(*f, stroke_scale_for(font, size), x, y, bytes, plot, ctx);
+    else
+        draw_bitmap(size, x, y, bytes, plot, ctx);
+}
+
+int font_text_width(int font, int size, const char* text) {
+    if (!text) return 0;
+    const font_data::stroke_font* f = stroke_font_for(font);
+    long long units = 0, length = 0;
+    for (const char* p = text; *p; ++p, ++length)
+        if (f) units += stroke_advance(*f, static_cast<unsigned char>(*p));
+    if (!f) return int(8 * clamp_size(size) * length);
+    // Rounded up, so the last glyph's rightmost ink pixel is inside the width.
+    long long s = stroke_scale_for(font, size).x;
+    return int((units * s + scale_den - 1) / scale_den);
+}
+
+int font_text_height(int font, int size, const char*) {
+    const font_data::stroke_font* f = stroke_font_for(font);
+    if (!f) return 8 * clamp_size(size);
+    // The rows a capital covers, from the cap top to the baseline inclusive.
+    return int(floor_div(f->cap_height * stroke_scale_for(font, size).y, scale_den)) + 1;
+}
