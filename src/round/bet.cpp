@@ -1,0 +1,54 @@
+// The bet screen: the bet typed in tens, in the 8x8 font at size 3.
+#include "platform/platform.h"
+#include "round/round.h"
+
+#include <cstring>
+
+float get_bet(float money)
+{
+    const char* money_caption = "Your money: $";
+    const char* bet_caption = "Your bet: $";
+    char bet_char[22] = "0";  // up to 20 digits and the trailing "0"
+    char line_text[64];
+    char digits[FLOAT_WHOLE_DIGITS_SIZE];
+    float num_bet = 0.0f;
+    int count = 0;
+
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
+    setcolor(WHITE);
+    for (;;) {
+        // Every key, even one that changes nothing, redraws the whole screen.
+        cleardevice();
+        float_whole_digits(money, digits);
+        std::strcpy(line_text, money_caption);
+        std::strcat(line_text, digits);
+        outtextxy(50, 50, line_text);
+        std::strcpy(line_text, bet_caption);
+        std::strcat(line_text, bet_char);
+        outtextxy(50, 150, line_text);
+
+        int key = getch();
+        if (key == 48 && count == 0)
+            key = 0;
+        if (key >= 48 && key <= 57 && count < 20) {
+            bet_char[count] = static_cast<char>(key);
+            bet_char[count + 1] = '0';
+            bet_char[count + 2] = '\0';
+            count++;
+            num_bet = (num_bet + static_cast<float>(key - 48)) * 10.0f;
+            // A digit that would pass the money is taken back within the same key.
+            if (num_bet > money)
+                key = 8;
+        }
+        // 83 is the Delete key's second code, and so a capital S too (kept as it was).
+        if ((key == 8 || key == 83) && count > 0) {
+            num_bet = num_bet / 10.0f;
+            num_bet = num_bet - f_mod(num_bet);
+            count--;
+            bet_char[count] = '0';
+            bet_char[count + 1] = '\0';
+        }
+        if ((key == 13 || key == 27) && num_bet >= 10.0f)
+            return num_bet;
+    }
+}

@@ -1,0 +1,115 @@
+// The three menus with their arrow cursor, and the two instruction pages.
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+static void draw_arrow(int c)
+{
+    int y = 30 * (c + 1) + 15;
+    line(10, y, 70, y);
+    line(50, y - 10, 70, y);
+    line(50, y + 10, 70, y);
+}
+
+// Shared by all three menus. Only the key code is compared, so a capital H
+// or P moves the cursor like the arrows' second codes (kept as it was).
+static int run_menu(const char* title, const char* const* choices, int last, int choice)
+{
+    cleardevice();
+    setcolor(RED);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
+    setcolor(BLUE);
+    for (int i = 0; i <= last; i++)
+        outtextxy(85, 30 * (i + 1), choices[i]);
+
+    int key;
+    do {
+        setcolor(WHITE);
+        draw_arrow(choice);
+        key = getch();
+        setcolor(BLACK);
+        draw_arrow(choice);
+        if (key == 72)
+            choice--;
+        if (key == 80)
+            choice++;
+        if (choice < 0)
+            choice = last;
+        if (choice > last)
+            choice = 0;
+    } while (key != 13 && key != 27);
+    return key == 27 ? -1 : choice;
+}
+
+int menu()
+{
+    const char* title = "Main Menu:";
+    static const char* const choices[5] = {"Start Game", "Load Game", "Instructions", "Options",
+                                           "Exit"};
+    return run_menu(title, choices, 4, 0);
+}
+
+int o_menu(int choice)
+{
+    const char* title = "Options Menu:";
+    static const char* const choices[2] = {"No Wilds", "Dueces wilds"};
+    return run_menu(title, choices, 1, choice);
+}
+
+int in_game_menu()
+{
+    const char* title = "In-Game Menu:";
+    static const char* const choices[5] = {"Continue", "Load Game", "Save Game", "New Game",
+                                           "Exit"};
+    return run_menu(title, choices, 4, 0);
+}
+
+// The pages' spelling and spacing are the game's own and are kept as written.
+static const char* const instructions[10] = {
+    "\tThe object of poker is to get a higher \"hand\"",
+    "than the dealer.  You are initially dealt five cards,",
+    "and must choose which cards to keep, and which",
+    "to discard.  You choose to keep a card by pressing",
+    "1, 2, 3, 4, or 5 on the keyboard.  Each number",
+    "coresponds to a card in your hand.  When finished,",
+    "press \"Enter\" to be dealt new cards. Once the",
+    "computer has done the same, you hands are",
+    "compared.  If your hand is higher, you win your bet.",
+    "Otherwise, the bet is docked from your total money.",
+};
+
+static const char* const hand_order[12] = {
+    "\tThe order of winning hands from best",
+    "to worst is:",
+    "-Oklahoma",
+    "-Royal flush",
+    "-Straight flush",
+    "-Five of a kind",
+    "-Four of a kind",
+    "-Flush",
+    "-Striaght",
+    "-Three of a kind",
+    "-Two pair",
+    "-One pair",
+};
+
+void show_instructions()
+{
+    const char* title = "Instructions:";
+    cleardevice();
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    setcolor(RED);
+    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
+    setcolor(BLUE);
+    for (int i = 0; i < 10; i++)
+        outtextxy(30, 30 * (i + 1) + 7, instructions[i]);
+    getch();
+
+    cleardevice();
+    setcolor(RED);
+    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
+    setcolor(BLUE);
+    for (int i = 0; i < 12; i++)
+        outtextxy(30, 30 * (i + 1) + 7, hand_order[i]);
+    getch();
+}

@@ -1,0 +1,370 @@
+// The platform layer: drawing primitives, keys, clock, generator, conversions, files.
+#include "platform/backend.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs fn under the headless backend with the given key script.
+headless_result run(const std::string& keys, std::function<void()> fn, std::ostream* t = nullptr)
+{
+    headless_options o;
+    o.keys = keys;
+    o.seed = 1;
+    o.program = std::move(fn);
+    o.transcript = t;
+    return run_headless(o);
+}
+
+int count_colour(int colour, int x0 = 0, int y0 = 0, int x1 = 639, int y1 = 479)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            n += getpixel(x, y) == colour;
+    return n;
+}
+
+TEST(Graphics, ModeAndLimits)
+{
+    run("", [] {
+        int d = DETECT, m = 0;
+        initgraph(&d, &m, "");
+        EXPECT_EQ(getmaxx(), 639);
+        EXPECT_EQ(getmaxy(), 479);
+        EXPECT_EQ(getmaxcolor(), 15);
+    });
+}
+
+TEST(Graphics, BarIncludesBothCornersAndClips)
+{
+    run("", [] {
+        setfillstyle(SOLID_FILL, WHITE);
+        bar(10, 20, 95, 180);
+        EXPECT_EQ(getpixel(10, 20), WHITE);
+        EXPECT_EQ(getpixel(95, 180), WHITE);
+        EXPECT_EQ(getpixel(9, 20), BLACK);
+        EXPECT_EQ(getpixel(96, 180), BLACK);
+        EXPECT_EQ(getpixel(95, 181), BLACK);
+        EXPECT_EQ(count_colour(WHITE), 86 * 161);
+        cleardevice();
+        bar(-5, -5, 2000, 2000);  // off-screen parts are clipped, not wrapped
+        EXPECT_EQ(count_colour(WHITE), 640 * 480);
+    });
+}
+
+TEST(Graphics, LineIncludesBothEndPoints)
+{
+    run("", [] {
+        setcolor(YELLOW);
+        line(10, 10, 70, 10);
+        EXPECT_EQ(count_colour(YELLOW), 61);
+        cleardevice();
+        line(70, 30, 50, 20);  // a barb of the menu arrow, drawn backwards
+        EXPECT_EQ(getpixel(70, 30), YELLOW);
+        EXPECT_EQ(getpixel(50, 20), YELLOW);
+        EXPECT_EQ(count_colour(YELLOW), 21);
+        cleardevice();
+        line(5, 5, 5, 5);
+        EXPECT_EQ(count_colour(YELLOW), 1);
+    });
+}
+
+TEST(Graphics, RadiusTwoDiscIsARoundDot)
+{
+    run("", [] {
+        setcolor(RED);
+        setfillstyle(SOLID_FILL, RED);
+        fillellipse(100, 100, 2, 2);
+        // 5x5 without its four corners.
+        EXPECT_EQ(count_colour(RED), 21);
+        for (int d : {-2, 2}) {
+            EXPECT_EQ(getpixel(100 + d, 100 + d), BLACK);
+            EXPECT_EQ(getpixel(100 + d, 100), RED);
+            EXPECT_EQ(getpixel(100, 100 + d), RED);
+        }
+        EXPECT_EQ(getpixel(101, 102), RED);
+    });
+}
+
+TEST(Graphics, SlashHatchRepeatsEveryEightPixelsDiagonally)
+{
+    run("", [] {
+        setfillstyle(SLASH_FILL, RED);
+        bar(0, 0, 63, 63);
+        int lit = count_colour(RED, 0, 0, 63, 63);
+        EXPECT_EQ(lit + count_colour(BLACK, 0, 0, 63, 63), 64 * 64);
+        EXPECT_GT(lit, 64 * 64 / 4);  // thick, not a hairline
+        EXPECT_LT(lit, 64 * 64 / 2);
+        for (int y = 0; y < 56; y++)
+            for (int x = 0; x < 56; x++) {
+                EXPECT_EQ(getpixel(x, y), getpixel(x + 8, y));
+                EXPECT_EQ(getpixel(x, y), getpixel(x, y + 8));
+                EXPECT_EQ(getpixel(x + 1, y), getpixel(x, y + 1));  // "/" direction
+            }
+    });
+}
+
+TEST(Graphics, TextIsPlacedByItsTopLeftCornerInTheDrawingColour)
+{
+    run("", [] {
+        settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
+        EXPECT_EQ(textwidth("Your bet: $0"), 12 * 24);
+        EXPECT_EQ(textheight("Your bet: $0"), 24);
+        setcolor(WHITE);
+        outtextxy(50, 150, "MW");
+        int w = textwidth("MW"), h = textheight("MW");
+        int inside = count_colour(WHITE, 50, 150, 50 + w - 1, 150 + h - 1);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(count_colour(WHITE), inside);
+        for (int font : {SANS_SERIF_FONT, EUROPEAN_FONT}) {
+            cleardevice();
+            settextstyle(font, HORIZ_DIR, 3);
+            outtextxy(100, 100, "Hand");
+            EXPECT_GT(count_colour(WHITE), 0);
+            EXPECT_EQ(count_colour(WHITE, 0, 0, 97, 479), 0) << "font " << font;
+            EXPECT_EQ(count_colour(WHITE, 0, 0, 639, 97), 0) << "font " << font;
+        }
+    });
+}
+
+TEST(Keys, QueueKeepsArrivalOrderAndTwoCodeKeys)
+{
+    std::vector<int> got;
+    run("Sa<enter><esc><bksp><tab><space><up><down><del><f1><f10><code:200>", [&] {
+        for (int i = 0; i < 17; i++)
+            got.push_back(getch());
+    });
+    std::vector<int> want = {83, 97, 13, 27, 8, 9, 32, 0, 72, 0, 80, 0, 83, 0, 59, 0, 68};
+    EXPECT_EQ(got, want);
+}
+
+TEST(Keys, KbhitNeverConsumes)
+{
+    run("x", [] {
+        EXPECT_EQ(kbhit(), 1);
+        EXPECT_EQ(kbhit(), 1);
+        EXPECT_EQ(getch(), 'x');
+        EXPECT_EQ(kbhit(), 0);
+    });
+}
+
+TEST(Keys, WaitHoldsKeysBackOnTheVirtualClock)
+{
+    long seen_at = -1;
+    run("a <wait:500> b", [&] {
+        getch();
+        long start = clock_ms();
+        while (!kbhit()) {
+        }
+        seen_at = clock_ms() - start;
+        EXPECT_EQ(getch(), 'b');
+    });
+    EXPECT_GE(seen_at, 440);
+    EXPECT_LE(seen_at, 560);
+}
+
+TEST(Clock, AdvancesInWholeTicks)
+{
+    run("", [] {
+        long last = clock_ms();
+        std::vector<long> steps;
+        while (steps.size() < 5) {
+            long now = clock_ms();
+            if (now != last)
+                steps.push_back(now - last);
+            last = now;
+        }
+        for (long s : steps)
+            EXPECT_EQ(s, CLOCK_TICK_MS);
+    });
+}
+
+TEST(Random, FirstValuesForSeveralSeeds)
+{
+    struct { unsigned seed; int values[5]; } cases[] = {
+        {0, {0, 346, 130, 10982, 1090}},
+        {1, {346, 130, 10982, 1090, 11656}},
+        {12345, {15301, 24996, 10921, 23577, 19316}},
+        {65535, {19674, 22826, 13739, 4027, 10529}},
+        {65536, {0, 346, 130, 10982, 1090}},  // only 16 bits of seed
+    };
+    for (const auto& c : cases) {
+        srand15(c.seed);
+        for (int v : c.values)
+            EXPECT_EQ(rand15(), v) << "seed " << c.seed;
+    }
+}
+
+TEST(Convert, IntegersBothWays)
+{
+    char buf[21];
+    int_to_text(-12, buf);
+    EXPECT_STREQ(buf, "-12");
+    int_to_text(0, buf);
+    EXPECT_STREQ(buf, "0");
+    struct { const char* text; long value; } cases[] = {
+        {"42", 42}, {"  \t-7x", -7}, {"+9", 9}, {"abc", 0}, {"", 0}, {"-", 0}, {"1 2", 1},
+        {"9999999999999999999999999999999999999999", LONG_MAX},
+        {"-9999999999999999999999999999999999999999", LONG_MIN},
+        {"9223372036854775807", LONG_MAX}, {"-9223372036854775808", LONG_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text_to_long(c.text), c.value) << c.text;
+}
+
+TEST(Convert, FloatTexts)
+{
+    struct { float v; const char* g; const char* whole; } cases[] = {
+        {100.0f, "100", "100"},
+        {1230.0f, "1230", "1230"},
+        {999990.0f, "999990", "999990"},
+        {1e6f, "1e+06", "1000000"},
+        {1234560.0f, "1.23456e+06", "1234560"},
+        {12345670.0f, "1.23457e+07", "12345670"},
+        {0.0f, "0", "0"},
+        {-20.0f, "-20", "20"},
+        {2.5f, "2.5", "2"},   // ties to even, as the C library rounds
+        {3.5f, "3.5", "4"},
+    };
+    for (const auto& c : cases) {
+        char g[FLOAT_G_SIZE], whole[FLOAT_WHOLE_DIGITS_SIZE];
+        float_to_g(c.v, g);
+        float_whole_digits(c.v, whole);
+        EXPECT_STREQ(g, c.g);
+        EXPECT_STREQ(whole, c.whole);
+    }
+    char whole[FLOAT_WHOLE_DIGITS_SIZE];
+    float_whole_digits(FLT_MAX, whole);
+    EXPECT_EQ(std::string(whole).size(), 39u);
+}
+
+TEST(Convert, FModIsTheRemainderModuloTen)
+{
+    EXPECT_EQ(f_mod(25.0f), 5.0f);
+    EXPECT_EQ(f_mod(20.0f), 0.0f);
+    EXPECT_EQ(f_mod(105.0f), 5.0f);
+    EXPECT_EQ(f_mod(-20.0f), 0.0f);
+    EXPECT_EQ(f_mod(-5.0f), 5.0f);
+    EXPECT_NE(f_mod(67108896.0f), 0.0f);
+}
+
+TEST(TextFile, CrLfRoundTrip)
+{
+    const char* name = "platform_test_file.txt";
+    text_out out;
+    ASSERT_TRUE(text_open_write(out, name));
+    text_write(out, "Sam\n0\n100\n");
+    ASSERT_TRUE(text_close(out));
+    std::ifstream raw(name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "Sam\r\n0\r\n100\r\n");
+
+    text_in in;
+    ASSERT_TRUE(text_open_read(in, name));
+    char buf[25];
+    EXPECT_EQ(text_read_field(in, buf, 24), 3);
+    EXPECT_STREQ(buf, "Sam");
+    text_skip_line(in, 80);
+    text_read_field(in, buf, 24);
+    EXPECT_STREQ(buf, "0");
+    text_skip_line(in, 80);
+    EXPECT_EQ(text_getc(in), '1');
+    text_skip_line(in, 80);
+    EXPECT_EQ(text_getc(in), -1);
+    EXPECT_EQ(text_read_field(in, buf, 24), 0);  // reads at the end give empty text
+    text_close(in);
+    std::remove(name);
+
+    text_in missing;
+    EXPECT_FALSE(text_open_read(missing, "no_such_file.sve"));
+}
+
+TEST(TextFile, BoundedFieldLeavesTheRestOfTheLine)
+{
+    const char* name = "platform_test_long.txt";
+    text_out out;
+    ASSERT_TRUE(text_open_write(out, name));
+    text_write(out, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n7\n");
+    ASSERT_TRUE(text_close(out));
+    text_in in;
+    ASSERT_TRUE(text_open_read(in, name));
+    char buf[25];
+    EXPECT_EQ(text_read_field(in, buf, 24), 24);
+    EXPECT_STREQ(buf, "ABCDEFGHIJKLMNOPQRSTUVWX");
+    text_skip_line(in, 80);
+    text_read_field(in, buf, 24);
+    EXPECT_STREQ(buf, "7");
+    text_close(in);
+    std::remove(name);
+}
+
+TEST(Script, MalformedTokensNameTokenAndLine)
+{
+    struct { const char* script; const char* message; } cases[] = {
+        {"1 2\n<enter> <bogus>", "bad token '<bogus>' on line 2"},
+        {"<code:256>", "bad token '<code:256>' on line 1"},
+        {"<wait:abc>", "bad token '<wait:abc>' on line 1"},
+        {"\n\n<enter", "bad token '<enter' on line 3"},
+        {"<shot:../escape>", "bad token '<shot:../escape>' on line 1"},
+        {"<shot:>", "bad token '<shot:>' on line 1"},
+    };
+    for (const auto& c : cases) {
+        headless_options o;
+        o.keys = c.script;
+        o.program = [] {};
+        headless_result r = run_headless(o);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_EQ(r.error, c.message);
+    }
+}
+
+TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
+{
+    std::ostringstream t;
+    run("# a comment line\nab <code:34>", [] {
+        cleardevice();
+        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
+        setcolor(RED);
+        outtextxy(5, 6, "say \"hi\"\\\t\x01");
+        getch();
+        getch();
+        getch();
+    }, &t);
+    EXPECT_EQ(t.str(),
+              "clear\n"
+              "text 5 6 4 3 2 \"say \\\"hi\\\"\\\\\\t\\x01\"\n"
+              "key 97\nkey 98\nkey 34\n"
+              "end program\n");
+
+    std::ostringstream t2;
+    headless_result r = run("z", [] {
+        getch();
+        getch();  // blocks with the script used up
+    }, &t2);
+    EXPECT_FALSE(r.program_ended);
+    EXPECT_EQ(t2.str(), "key 122\nend keys\n");
+}
+
+TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
+{
+    headless_result r = run("", [] {
+        for (;;)
+            kbhit();
+    });
+    EXPECT_FALSE(r.program_ended);
+    EXPECT_GE(r.virtual_ms, 60000);
+    EXPECT_LT(r.virtual_ms, 61000);
+}
+
+}  // namespace
