@@ -34,6 +34,8 @@ public:
 // styles, key queue, random state), so a run starts as a fresh program would.
 void platform_start(backend* b);
 backend* active_backend();
+// Detaches the backend at the end of a run; what was drawn stays readable.
+void platform_stop();
 
 // Appends one key code (0..255) to the queue, in arrival order.
 void push_key(int code);

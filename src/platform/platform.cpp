@@ -16,3 +16,8 @@ backend* active_backend()
 {
     return current_backend;
 }
+
+void platform_stop()
+{
+    current_backend = nullptr;
+}

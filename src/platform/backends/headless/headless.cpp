@@ -198,7 +198,7 @@ headless_result run_headless(const headless_options& options)
         result.program_ended = false;
     }
     b.finish(result.program_ended);
-    platform_start(nullptr);
+    platform_stop();
     result.virtual_ms = b.virtual_ms();
     return result;
 }
