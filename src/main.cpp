@@ -1,26 +1,66 @@
-// Start-up and the game loop (for now: a freshly dealt table on every key).
-#include "cards/cards.h"
+// Start-up, the game loop that ties menus and rounds together, and shut-down.
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "round/round.h"
+#include "saves/saves.h"
 #include "screens/screens.h"
 
 void poker_main()
 {
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    int GraphDriver = DETECT, GraphMode = 0;
+    float money;
+    int have_wilds;
+    int choice;
+    int exit;
+
+    initgraph(&GraphDriver, &GraphMode, "");
     srand15(static_cast<unsigned>(time_of_day() & 0xFFFF));
-    for (;;) {
-        Deck deck;
-        initilize_deck(deck);
-        cleardevice();
-        for (int i = 1; i <= 5; i++) {
-            Card p = card_from_number(deal_card(deck));
-            draw_card_xy(p.suit, p.value, i * 100 - 60, 15, 1);
-            Card d = card_from_number(deal_card(deck));
-            draw_card_xy(d.suit, d.value, i * 100 - 60, 230, 0);
+    have_wilds = 0;
+    exit = 0;
+    title_screen();
+
+    do {
+        money = 100.0f;
+        do {
+            exit = 0;
+            choice = menu();
+            if (choice == 2)
+                show_instructions();
+            if (choice == 3) {
+                int wilds = o_menu(have_wilds);
+                if (wilds == 0 || wilds == 1)
+                    have_wilds = wilds;
+            }
+            if (choice == 1)
+                exit = load_game(money, have_wilds);
+        } while (choice == 3 || choice == 2 || exit != 0);
+
+        exit = 0;
+        if (choice == -1 || choice == 4)
+            exit = 1;
+
+        while (money > 0.0f && exit == 0) {
+            money = play_game(money, have_wilds);
+            choice = 1;
+            while ((choice == 1 || choice == 2) && money > 0.0f) {
+                choice = in_game_menu();
+                if (choice == 1)
+                    load_game(money, have_wilds);
+                if (choice == 2)
+                    save_game(money, have_wilds);
+                if (choice == 4 || choice == -1)
+                    exit = 1;
+                if (choice == 3)
+                    exit = 2;
+            }
         }
-        if (getch() == 27)
-            break;
-    }
+
+        if (money <= 0.0f)
+            display_broke();
+        if (exit == 2)
+            exit = 0;
+    } while (exit == 0);
+
+    display_message("Goodbye!");
     closegraph();
 }
