@@ -13,16 +13,16 @@ namespace {
 // 15-letter name of Ws fit its 210-pixel column at size 3 while the letters stay
 // tall enough to read. Size 0 (only the broke screen picks it, at random) draws
 // as size 1; sizes above 10 draw as 10.
-constexpr int scale_den = 24;
+constexpr int scale_den = 48;
 struct stroke_scale { int x, y; };
 
 constexpr stroke_scale sans_scales[11] = {
-    {9, 12},  {9, 12},  {12, 16}, {14, 18}, {18, 24}, {24, 30},
-    {30, 36}, {36, 42}, {42, 48}, {48, 54}, {54, 60},
+    {16, 24}, {16, 24}, {22, 32}, {27, 40},  {38, 56},   {48, 72},
+    {59, 88}, {70, 104}, {81, 120}, {97, 144}, {113, 168},
 };
 constexpr stroke_scale european_scales[11] = {
-    {12, 12}, {12, 12}, {18, 18}, {24, 24}, {30, 30}, {36, 36},
-    {42, 42}, {48, 48}, {54, 54}, {60, 60}, {66, 66},
+    {24, 24}, {24, 24}, {36, 36}, {48, 48},    {60, 60},    {72, 72},
+    {84, 84}, {96, 96}, {108, 108}, {120, 120}, {132, 132},
 };
 
 // The tab (which starts two instruction lines) advances as far as four spaces.
