@@ -24,7 +24,7 @@ void reveal_cards(Hand cards, int y)
 
 // The dealer keeps pairs and better, its deuces when wild, any made straight
 // or flush whole, and otherwise its one highest card.
-static void dealer_choice(Hand dealer, int have_wilds, int discard[6])
+void dealer_choice(Hand dealer, int have_wilds, int discard[6])
 {
     for (int i = 1; i <= 5; i++)
         for (int j = 1; j <= 5; j++)
