@@ -85,3 +85,16 @@ bool text_close(text_out& out)
     out.file = nullptr;
     return !out.failed;
 }
+
+bool text_replace(const char* tmp, const char* name)
+{
+    if (std::rename(tmp, name) == 0)
+        return true;
+    std::remove(tmp);
+    return false;
+}
+
+void text_remove(const char* name)
+{
+    std::remove(name);
+}

@@ -30,3 +30,9 @@ bool text_open_write(text_out& out, const char* name);
 void text_write(text_out& out, const char* s);
 // Flushes and closes; false if any write or the close failed.
 bool text_close(text_out& out);
+
+// Renames a finished file over name in one step; on failure removes tmp and
+// returns false, so the old file stays as it was.
+bool text_replace(const char* tmp, const char* name);
+// Removes a file (a temporary one given up on).
+void text_remove(const char* name);
