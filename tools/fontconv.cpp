@@ -191,8 +191,8 @@ stroke_font parse_jhf(const std::string& path) {
         if (g.points.empty()) continue;
         int lo = g.points[0].x, hi = lo;
         for (const point& p : g.points) { lo = std::min(lo, p.x); hi = std::max(hi, p.x); }
-        if (g.right <= g.left) { g.left = lo - 2; g.right = hi + 3; }
         int old_left = g.left, old_right = g.right;
+        if (g.right <= g.left) { g.left = lo - 2; g.right = hi + 3; }
         if (lo < g.left) g.left = lo;
         if (hi >= g.right) g.right = hi + 1;
         if (g.left != old_left || g.right != old_right)

@@ -7,12 +7,13 @@
 
 namespace {
 
-// Stroked sizes scale font units to pixels by x/24 across and y/24 down. Hershey
-// capitals are 21 units tall and very wide ("W" and "M" take 24 units), so the
-// sans face is drawn condensed to about 0.78 of its width: that is what lets a
-// 15-letter name of Ws fit its 210-pixel column at size 3 while the letters stay
-// tall enough to read. Size 0 (only the broke screen picks it, at random) draws
-// as size 1; sizes above 10 draw as 10.
+// Stroked sizes scale font units to pixels by x/48 across and y/48 down. Hershey
+// capitals are 21 units tall and wide ("W" and "M" take 24 units), so the sans
+// face is drawn condensed to about two thirds of its width: that lets a 15-letter
+// name of Ws fit its 210-pixel column at size 3 while the letters stay tall enough
+// to fill the 30-pixel menu rows. The European face keeps its proportions.
+// Size 0 (only the broke screen picks it, at random) draws as size 1; sizes
+// above 10 draw as 10.
 constexpr int scale_den = 48;
 struct stroke_scale { int x, y; };
 
