@@ -3,21 +3,31 @@
 
 #include "platform/random.h"
 
+void (*deal_watch)(int card_number) = nullptr;
+
 void initilize_deck(Deck deck)
 {
+    if (deal_watch)
+        deal_watch(0);
     for (int k = 1; k <= 52; k++)
         deck[k] = k;
+}
+
+int deck_slot(int r)
+{
+    return r * 52 / 32768 + 1;
 }
 
 // Rejection sampling: an emptied slot costs one more random value.
 int deal_card(Deck deck)
 {
     for (;;) {
-        int r = rand15();
-        int k = r * 52 / 32768 + 1;
+        int k = deck_slot(rand15());
         if (deck[k] != 0) {
             int n = deck[k];
             deck[k] = 0;
+            if (deal_watch)
+                deal_watch(n);
             return n;
         }
     }
