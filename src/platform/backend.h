@@ -28,6 +28,10 @@ public:
     virtual void on_text(int /*x*/, int /*y*/, int /*colour*/, int /*font*/, int /*size*/,
                          const char* /*text*/) {}
     virtual void on_clear() {}
+    // A file the program wrote has been closed. A backend whose files live
+    // elsewhere (the browser's storage) copies them out at its next wait, by
+    // when a rename of that file has happened too.
+    virtual void on_files_written() {}
 };
 
 // Installs the backend and resets every piece of platform state (framebuffer,

@@ -1,5 +1,6 @@
 // CR LF text files: written with "\r\n", read with carriage returns dropped.
 #include "platform/textfile.h"
+#include "platform/backend.h"
 
 bool text_open_read(text_in& in, const char* name)
 {
@@ -83,6 +84,8 @@ bool text_close(text_out& out)
     if (std::fclose(out.file) != 0)
         out.failed = true;
     out.file = nullptr;
+    if (backend* b = active_backend())
+        b->on_files_written();
     return !out.failed;
 }
 
