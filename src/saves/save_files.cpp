@@ -1,0 +1,306 @@
+// Reading and writing "master.sve" and the game files, the hand-written money
+// parser, and the money and wild-card texts the slot chooser shows.
+#include "saves/save_files.h"
+#include "saves/saves.h"
+
+#include "platform/platform.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const directory_name = "master.sve";
+
+// Beyond these no line of a real file goes; they keep every sum within a
+// 32-bit long.
+constexpr long scale_limit = 1000000000L;
+constexpr long exponent_limit = 100000000L;
+// strtod gives 0 or infinity long before this.
+constexpr long text_exponent_limit = 100000L;
+
+bool is_digit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Writes go to name + ".tmp" in the same directory, renamed over the old file
+// only once complete (a save never destroys what was there before it).
+bool begin_replace(text_out& out, const char* name, char* tmp, int tmp_size)
+{
+    std::snprintf(tmp, static_cast<size_t>(tmp_size), "%s.tmp", name);
+    return text_open_write(out, tmp);
+}
+
+bool finish_replace(text_out& out, const char* tmp, const char* name)
+{
+    if (!text_close(out)) {
+        text_remove(tmp);
+        return false;
+    }
+    return text_replace(tmp, name);
+}
+
+int clamp_to_int(long v)
+{
+    // A wild-card line of 40 digits saturates instead of overflowing.
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+void slot_file_name(int slot, char* out)
+{
+    char digits[21];
+    int_to_text(slot, digits);
+    std::snprintf(out, slot_file_name_size, "game%s.sve", digits);
+}
+
+int read_directory(text_in& in)
+{
+    // Only one character is taken, so a line of 12 reads as 1 (kept as it was).
+    char first[2];
+    text_read_field(in, first, 1);
+    text_skip_line(in, 80);
+    return clamp_to_int(text_to_long(first));
+}
+
+int number_saved()
+{
+    text_in in;
+    if (!text_open_read(in, directory_name))
+        return -1;
+    int n = read_directory(in);
+    text_close(in);
+    return n;
+}
+
+void money_scan_start(money_scan& s)
+{
+    s.stage = 0;
+    s.negative = s.any_digit = s.exponent_negative = s.exponent_digit = false;
+    s.kept = 0;
+    s.scale = 0;
+    s.exponent = 0;
+}
+
+// Digits go into a bounded buffer: leading zeros are dropped and digits past
+// the buffer only move the decimal point, so any length of line reads safely.
+static void keep_digit(money_scan& s, int c, bool fraction)
+{
+    s.any_digit = true;
+    if (s.kept == 0 && c == '0') {
+        if (fraction && s.scale > -scale_limit)
+            s.scale--;
+        return;
+    }
+    if (s.kept < money_kept_digits) {
+        s.digits[s.kept++] = static_cast<char>(c);
+        if (fraction && s.scale > -scale_limit)
+            s.scale--;
+    } else if (!fraction && s.scale < scale_limit) {
+        s.scale++;
+    }
+}
+
+bool money_scan_take(money_scan& s, int c)
+{
+    switch (s.stage) {
+    case 0:
+        s.stage = 1;
+        if (c == '+' || c == '-') {
+            s.negative = c == '-';
+            return true;
+        }
+        [[fallthrough]];
+    case 1:
+        if (is_digit(c)) {
+            keep_digit(s, c, false);
+            return true;
+        }
+        if (c == '.') {
+            s.stage = 2;
+            return true;
+        }
+        break;
+    case 2:
+        if (is_digit(c)) {
+            keep_digit(s, c, true);
+            return true;
+        }
+        break;
+    case 3:
+        if (c == '+' || c == '-') {
+            s.exponent_negative = c == '-';
+            s.stage = 4;
+            return true;
+        }
+        [[fallthrough]];
+    case 4:
+        s.stage = 4;
+        if (is_digit(c)) {
+            s.exponent_digit = true;
+            if (s.exponent < exponent_limit)
+                s.exponent = s.exponent * 10 + (c - '0');
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+    // An exponent only after a digit: "e5" alone is no number.
+    if ((c == 'e' || c == 'E') && s.any_digit) {
+        s.stage = 3;
+        return true;
+    }
+    s.stage = 5;
+    return false;
+}
+
+bool money_scan_finish(const money_scan& s, float& money)
+{
+    if (!s.any_digit)
+        return false;
+    // "1e" reads as 1: an exponent without digits counts for nothing. Only
+    // the money follows on its line, so the characters taken for it are
+    // never read by anything else.
+    long exponent = s.exponent_digit ? (s.exponent_negative ? -s.exponent : s.exponent) : 0;
+    long power = s.scale + exponent;
+    if (power > text_exponent_limit)
+        power = text_exponent_limit;
+    if (power < -text_exponent_limit)
+        power = -text_exponent_limit;
+
+    char text[money_kept_digits + 16];
+    int n = 0;
+    if (s.negative)
+        text[n++] = '-';
+    if (s.kept == 0)
+        text[n++] = '0';
+    for (int i = 0; i < s.kept; i++)
+        text[n++] = s.digits[i];
+    std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "e%ld", power);
+
+    double d = std::strtod(text, nullptr);
+    // Beyond the float range: the largest float of that sign.
+    if (d > FLT_MAX)
+        money = FLT_MAX;
+    else if (d < -FLT_MAX)
+        money = -FLT_MAX;
+    else
+        money = static_cast<float>(d);
+    return true;
+}
+
+bool parse_money(text_in& in, float& money)
+{
+    money_scan s;
+    money_scan_start(s);
+    for (;;) {
+        int c = text_peek(in);
+        if (c == -1 || !money_scan_take(s, c))
+            break;
+        text_getc(in);
+    }
+    return money_scan_finish(s, money);
+}
+
+bool parse_money_text(const char* text, float& money)
+{
+    money_scan s;
+    money_scan_start(s);
+    while (*text && money_scan_take(s, static_cast<unsigned char>(*text)))
+        text++;
+    return money_scan_finish(s, money);
+}
+
+void read_game(text_in& in, char* name, int& have_wilds, float& money)
+{
+    // A name line longer than 24 + 80 characters runs on into the wild-card
+    // read, as the old bounded reads did.
+    text_read_field(in, name, save_name_size - 1);
+    text_skip_line(in, 80);
+
+    char wilds[save_name_size];
+    text_read_field(in, wilds, save_name_size - 1);
+    text_skip_line(in, 80);
+    have_wilds = clamp_to_int(text_to_long(wilds));
+
+    // No white space skipped; no digit leaves money as it was.
+    parse_money(in, money);
+}
+
+bool read_game_file(const char* file_name, char* name, int& have_wilds, float& money)
+{
+    text_in in;
+    if (!text_open_read(in, file_name))
+        return false;
+    read_game(in, name, have_wilds, money);
+    text_close(in);
+    return true;
+}
+
+void format_money(float money, char* out)
+{
+    // The old "%g" text whenever it reads back exactly; more digits only where
+    // six would change the amount (a big win comes back unchanged).
+    float_to_g(money, out);
+    float back = 0.0f;
+    if (parse_money_text(out, back) && back == money)
+        return;
+    for (int digits = 7; digits <= 9; digits++) {
+        std::snprintf(out, money_line_size, "%.*g", digits, static_cast<double>(money));
+        if (parse_money_text(out, back) && back == money)
+            return;
+    }
+}
+
+bool write_directory(int highest)
+{
+    char tmp[sizeof "master.sve.tmp"];
+    text_out out;
+    if (!begin_replace(out, directory_name, tmp, sizeof tmp))
+        return false;
+    char digits[21];
+    int_to_text(highest, digits);
+    text_write(out, digits);
+    text_write(out, "\n");
+    return finish_replace(out, tmp, directory_name);
+}
+
+bool write_game_file(const char* file_name, const char* name, int have_wilds, float money)
+{
+    char tmp[slot_file_name_size + 4];
+    text_out out;
+    if (!begin_replace(out, file_name, tmp, sizeof tmp))
+        return false;
+    char wilds[21];
+    int_to_text(have_wilds, wilds);
+    char money_line[money_line_size];
+    format_money(money, money_line);
+    text_write(out, name);
+    text_write(out, "\n");
+    text_write(out, wilds);
+    text_write(out, "\n");
+    text_write(out, money_line);
+    text_write(out, "\n");
+    return finish_replace(out, tmp, file_name);
+}
+
+void money_text(float money, char* out)
+{
+    out[0] = '$';
+    float_whole_digits(money, out + 1);
+}
+
+const char* wild_label(int have_wilds)
+{
+    return have_wilds == 0 ? "No wilds" : "Dueces wild";
+}

@@ -1,0 +1,146 @@
+// The save flow (slot, name, files), the in-place name editor, and the load
+// flow with its check that the money is a whole multiple of $10.
+#include "saves/save_files.h"
+#include "saves/saves.h"
+
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+#include <cstring>
+
+static int slot_row_y(int slot)
+{
+    return 30 * slot + 40;
+}
+
+// Letters, digits and the space only; compared as ranges of the raw code, so
+// nothing from 128 up ever gets in.
+static bool may_enter_name(int key)
+{
+    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+           (key >= '0' && key <= '9') || key == ' ';
+}
+
+void get_named(char* named, int slot)
+{
+    if (std::strcmp(named, "Empty Slot") == 0)
+        named[0] = '\0';
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    int y = slot_row_y(slot);
+    bool extended = false;  // the last read was the 0 that opens a two-code key
+    bool done = false;
+    while (!done) {
+        setcolor(BLUE);
+        outtextxy(85, y, named);
+        int caret = 85 + textwidth(named);
+        setcolor(WHITE);
+        line(caret, 30 * slot + 42, caret, 30 * slot + 68);
+        int key = getch();
+        setcolor(BLACK);
+        outtextxy(85, y, named);
+        line(caret, 30 * slot + 42, caret, 30 * slot + 68);
+
+        size_t length = std::strlen(named);
+        if (extended) {
+            // Of the two-code keys only Delete (0 then 83) acts, and its code is never typed.
+            extended = false;
+            if (key == 83 && length > 0)
+                named[length - 1] = '\0';
+        } else if (key == 0) {
+            extended = true;
+        } else if (key == 8) {
+            if (length > 0)
+                named[length - 1] = '\0';
+        } else if (may_enter_name(key)) {
+            // A plain 83 is the capital S and goes in like any other letter.
+            if (length < 15) {
+                named[length] = static_cast<char>(key);
+                named[length + 1] = '\0';
+            }
+        } else if (key == 13 || key == 27) {
+            // Esc cancels nothing: the save goes on with the name typed so far.
+            done = true;
+        }
+    }
+}
+
+void save_game(float money, int have_wilds)
+{
+    cleardevice();
+    int highest = number_saved();
+    // One new slot below the used ones until all ten exist.
+    int slot = slot_menu(highest < 9 ? highest + 1 : 9);
+    if (slot == -1)
+        return;
+    // The directory is rewritten before the name is asked for, and its number
+    // never goes down. A failed write ends the save silently.
+    if (!write_directory(highest > slot ? highest : slot))
+        return;
+
+    char file_name[slot_file_name_size];
+    slot_file_name(slot, file_name);
+    char named[save_name_size];
+    int old_wilds = 0;
+    float old_money = 0.0f;  // as the chooser drew it: $0 when the line does not parse
+    char money_str[money_text_size];
+    int y = slot_row_y(slot);
+
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    setcolor(BLACK);
+    if (!read_game_file(file_name, named, old_wilds, old_money)) {
+        std::strcpy(named, "Empty Slot");
+        outtextxy(85, y, named);
+    } else {
+        // The old name stays drawn: the editor draws it again in the same place
+        // and its first erase removes it. A game named "Empty Slot" starts the
+        // editor empty, so that text stays on the row (kept as it was).
+        outtextxy(445, y, wild_label(old_wilds));
+        money_text(old_money, money_str);
+        outtextxy(295, y, money_str);
+    }
+    setcolor(BLUE);
+    money_text(money, money_str);
+    outtextxy(295, y, money_str);
+    outtextxy(445, y, wild_label(have_wilds));
+
+    get_named(named, slot);
+
+    // Written whole to a temporary file first: a failure leaves the old game
+    // as it was and ends the save without a message.
+    if (!write_game_file(file_name, named, have_wilds, money))
+        return;
+    display_message("GAME SAVED!");
+}
+
+int load_game(float& money, int& have_wilds)
+{
+    cleardevice();
+    int highest = number_saved();
+    if (highest == -1) {
+        const char* text = "There are no saved games!";
+        setcolor(RED);
+        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+        outtextxy(getmaxx() / 2 - textwidth(text) / 2, 150, text);
+        getch();
+        return 1;
+    }
+    int slot = slot_menu(highest);
+    if (slot == -1)
+        return 1;
+
+    char file_name[slot_file_name_size];
+    slot_file_name(slot, file_name);
+    char name[save_name_size];  // read past and not used
+    // A slot listed as "Empty Slot" loads nothing and leaves the game as it was.
+    if (!read_game_file(file_name, name, have_wilds, money))
+        return 1;
+
+    // Money straight from the file: anything not a whole multiple of $10 was
+    // not won at this table.
+    if (f_mod(money) != 0.0f) {
+        display_message("CHEATER!");
+        money = 0.0f;
+    }
+    display_message("GAME LOADED!");
+    return 0;
+}

@@ -1,0 +1,74 @@
+// The slot chooser: every slot from 0 up with its name, money and wild-card
+// setting, and an arrow moved with the up and down keys.
+#include "saves/save_files.h"
+#include "saves/saves.h"
+
+#include "platform/platform.h"
+
+// The menus' arrow, 10 pixels lower to sit beside the slot rows.
+static void draw_slot_arrow(int c)
+{
+    int y = 30 * c + 55;
+    line(10, y, 70, y);
+    line(50, y - 10, 70, y);
+    line(50, y + 10, 70, y);
+}
+
+static void draw_slot_row(int slot)
+{
+    char file_name[slot_file_name_size];
+    slot_file_name(slot, file_name);
+    char name[save_name_size];
+    int have_wilds = 0;
+    // A money line that is missing or does not start with a number shows $0.
+    float money = 0.0f;
+    int y = 30 * slot + 40;
+    if (!read_game_file(file_name, name, have_wilds, money)) {
+        outtextxy(85, y, "Empty Slot");
+        return;
+    }
+    char money_str[money_text_size];
+    money_text(money, money_str);
+    outtextxy(85, y, name);
+    outtextxy(445, y, wild_label(have_wilds));
+    outtextxy(295, y, money_str);
+}
+
+int slot_menu(int tops)
+{
+    // Ten slots at most: the directory holds one digit.
+    if (tops < 0)
+        tops = 0;
+    if (tops > 9)
+        tops = 9;
+
+    cleardevice();
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    const char* title = "Select slot:";
+    setcolor(RED);
+    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
+    setcolor(BLUE);
+    // Each file is opened, read and closed before the next row.
+    for (int i = 0; i <= tops; i++)
+        draw_slot_row(i);
+
+    // Raw codes: a capital H or P moves the arrow like the arrow keys (kept as it was).
+    int c = 0;
+    int key;
+    do {
+        setcolor(WHITE);
+        draw_slot_arrow(c);
+        key = getch();
+        setcolor(BLACK);
+        draw_slot_arrow(c);
+        if (key == 72)
+            c--;
+        if (key == 80)
+            c++;
+        if (c < 0)
+            c = tops;
+        if (c > tops)
+            c = 0;
+    } while (key != 13 && key != 27);
+    return key == 27 ? -1 : c;
+}
