@@ -1,0 +1,49 @@
+# The web build (Emscripten): the game with the browser backend, and the page
+# around it, gathered into one folder of static files that any web server can host.
+
+set(POKER_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
+set(_web_backend_dir ${CMAKE_SOURCE_DIR}/src/platform/backends/web)
+set(_web_library ${_web_backend_dir}/web_library.js)
+
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
+add_executable(poker-web ${WEB_BACKEND_SOURCES})
+target_link_libraries(poker-web PRIVATE poker_game)
+set_target_properties(poker-web PROPERTIES
+  OUTPUT_NAME poker
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${POKER_SITE_DIR}
+  LINK_DEPENDS ${_web_library})
+
+# The waits that suspend the program: the key read, the timed turn, and the
+# first read of the saved games. Only functions that can reach one of these
+# are instrumented.
+set(_web_async_imports web_wait_key,web_sleep,web_load_files)
+target_link_options(poker-web PRIVATE
+  "SHELL:--js-library ${_web_library}"
+  -lidbfs.js
+  -sENVIRONMENT=web
+  -sASYNCIFY=1
+  "-sASYNCIFY_IMPORTS=[${_web_async_imports}]"
+  # Room for every frame between main and the deepest wait, several times over.
+  -sASYNCIFY_STACK_SIZE=16384
+  -sINITIAL_MEMORY=8388608
+  -sTOTAL_STACK=1048576
+  -sALLOW_MEMORY_GROWTH=0)
+
+# The converter runs under node at build time. Node has fetch() now, which this
+# Emscripten's loader then tries on a file path: load the wasm synchronously.
+target_link_options(poker-fontconv PRIVATE -sWASM_ASYNC_COMPILATION=0)
+
+# The page: copied beside poker.js and poker.wasm.
+set(_web_page_files index.html style.css page.js)
+set(_web_page_outputs)
+foreach(f ${_web_page_files})
+  add_custom_command(
+    OUTPUT ${POKER_SITE_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${POKER_SITE_DIR}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f}
+    VERBATIM)
+  list(APPEND _web_page_outputs ${POKER_SITE_DIR}/${f})
+endforeach()
+add_custom_target(poker-web-page ALL DEPENDS ${_web_page_outputs})
+add_dependencies(poker-web poker-web-page)

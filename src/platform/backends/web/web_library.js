@@ -1,0 +1,93 @@
+// The browser side of the web backend: what web_backend.cpp calls. The page
+// (web/page.js) owns the canvas and the keyboard and hands them over as Module.page.
+
+mergeInto(LibraryManager.library, {
+  web_trace_enabled: function () {
+    return Module.page.trace ? 1 : 0;
+  },
+
+  // One line per text drawn, in the headless transcript's form, for tests.
+  web_trace_text: function (x, y, colour, font, size, text) {
+    var s = '';
+    for (var p = text; HEAPU8[p]; p++) s += String.fromCharCode(HEAPU8[p]);
+    console.log('text ' + x + ' ' + y + ' ' + colour + ' ' + font + ' ' + size + ' ' +
+                JSON.stringify(s));
+  },
+
+  web_trace_clear: function () {
+    console.log('clear');
+  },
+
+  web_take_key: function () {
+    var keys = Module.page.keys;
+    return keys.length ? keys.shift() : -1;
+  },
+
+  // Suspends the program until a key is typed.
+  web_wait_key: function () {
+    return Asyncify.handleSleep(function (wake) {
+      Module.page.wait(-1, wake);
+    });
+  },
+
+  // Suspends the program for ms milliseconds or until a key is typed; 0 is a
+  // bare turn of the browser's event loop.
+  web_sleep: function (ms) {
+    return Asyncify.handleSleep(function (wake) {
+      Module.page.wait(ms, wake);
+    });
+  },
+
+  // Mounts the browser's storage at dir and reads what earlier visits saved.
+  web_load_files__deps: ['$FS', '$IDBFS'],
+  web_load_files: function (dir) {
+    var path = UTF8ToString(dir);
+    return Asyncify.handleSleep(function (wake) {
+      try {
+        FS.mkdir(path);
+        FS.mount(IDBFS, {}, path);
+      } catch (e) {
+        console.warn('poker: cannot mount the saved-games folder: ' + e);
+        wake();
+        return;
+      }
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('poker: saved games could not be read: ' + error);
+        wake();
+      });
+    });
+  },
+
+  // Copies the in-memory files to the browser's storage. One copy at a time:
+  // a request while one runs is served by another run after it.
+  web_save_files__deps: ['$FS'],
+  web_save_files: function () {
+    var page = Module.page;
+    if (page.saving) {
+      page.save_again = true;
+      return;
+    }
+    page.saving = true;
+    FS.syncfs(false, function (error) {
+      page.saving = false;
+      if (error) console.error('poker: the game could not be stored in this browser: ' + error);
+      else page.stats.saves++;
+      if (page.save_again) {
+        page.save_again = false;
+        _web_save_files();
+      }
+    });
+  },
+
+  web_frame_due: function () {
+    return Module.page.frame_due ? 1 : 0;
+  },
+
+  web_present: function (rgba) {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  },
+
+  web_program_ended: function () {
+    Module.page.ended();
+  },
+});

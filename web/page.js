@@ -1,0 +1,129 @@
+// The page side of the game: scales the canvas, turns key presses into DOS key
+// codes, and hands both to the compiled game (poker.js) as Module.page.
+'use strict';
+
+var poker_page = (function () {
+  var width = 640, height = 480;
+  var canvas = document.getElementById('screen');
+  var status = document.getElementById('status');
+  var context = canvas.getContext('2d', { alpha: false });
+  var image = context.createImageData(width, height);
+
+  // Keys with two codes (0, then the scan code) are the PC's extended keys.
+  var named_keys = {
+    Enter: [13], Escape: [27], Backspace: [8], Tab: [9],
+    ArrowUp: [0, 72], ArrowDown: [0, 80], ArrowLeft: [0, 75], ArrowRight: [0, 77],
+    Home: [0, 71], End: [0, 79], PageUp: [0, 73], PageDown: [0, 81],
+    Insert: [0, 82], Delete: [0, 83],
+    F1: [0, 59], F2: [0, 60], F3: [0, 61], F4: [0, 62], F5: [0, 63],
+    F6: [0, 64], F7: [0, 65], F8: [0, 66], F9: [0, 67], F10: [0, 68],
+  };
+
+  var page = {
+    trace: new URLSearchParams(window.location.search).get('trace') === '1',
+    keys: [],             // DOS key codes not yet taken by the game
+    frame_due: true,      // a display frame has come since the last present
+    saving: false,
+    save_again: false,
+    over: false,
+    stats: { first_present_ms: 0, presents: 0, saves: 0 },
+  };
+  var waiter = null;      // wakes the suspended game, if it waits with keys in mind
+
+  function codes_for(event) {
+    if (Object.prototype.hasOwnProperty.call(named_keys, event.key))
+      return named_keys[event.key];
+    if (event.key.length === 1) {
+      var code = event.key.charCodeAt(0);
+      if (code >= 32 && code <= 126) return [code];
+    }
+    return null;
+  }
+
+  window.addEventListener('keydown', function (event) {
+    if (page.over) return;
+    // Leave browser shortcuts alone; AltGr reports Ctrl too but types a character.
+    if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph')) return;
+    var codes = codes_for(event);
+    if (!codes) return;
+    // The game owns these keys: no scrolling, no going back, no focus moves.
+    event.preventDefault();
+    for (var i = 0; i < codes.length; i++) page.keys.push(codes[i]);
+    if (waiter) waiter();
+  });
+
+  // A zero-delay turn of the event loop; setTimeout(0) would be held to 4 ms.
+  var turn = new MessageChannel();
+  var turn_queue = [];
+  turn.port1.onmessage = function () {
+    var next = turn_queue.shift();
+    if (next) next();
+  };
+
+  // ms < 0: until a key; ms == 0: one bare turn; ms > 0: that long or until a key.
+  page.wait = function (ms, wake) {
+    if (ms !== 0 && page.keys.length) {
+      wake();
+      return;
+    }
+    if (ms === 0) {
+      turn_queue.push(wake);
+      turn.port2.postMessage(0);
+      return;
+    }
+    var timer = 0;
+    var finish = function () {
+      if (waiter !== finish) return;
+      waiter = null;
+      if (timer) clearTimeout(timer);
+      wake();
+    };
+    waiter = finish;
+    if (ms > 0) timer = setTimeout(finish, ms);
+  };
+
+  page.present = function (rgba) {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+    page.stats.presents++;
+    if (!page.stats.first_present_ms) {
+      page.stats.first_present_ms = performance.now();
+      status.textContent = '';
+    }
+    page.frame_due = false;
+    window.requestAnimationFrame(function () { page.frame_due = true; });
+  };
+
+  function show_message(text) {
+    page.over = true;
+    waiter = null;
+    document.body.classList.add('ended');
+    status.textContent = text;
+  }
+
+  page.ended = function () {
+    show_message('The game has ended. Reload the page to play again.');
+  };
+
+  // Whole multiples of the screen in device pixels where they fit, so every
+  // pixel stays square; a window smaller than the screen gets it shrunk.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
+    var factor = room >= 1 ? Math.floor(room) : room;
+    canvas.style.width = (width * factor / ratio) + 'px';
+    canvas.style.height = (height * factor / ratio) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  window.Module = {
+    page: page,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function () {
+      show_message('The game stopped because of an error. Reload the page to start again.');
+    },
+  };
+  return page;
+})();
