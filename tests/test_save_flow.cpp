@@ -1,0 +1,439 @@
+// The save and load flows and the slot chooser driven by keys: which slots are
+// offered, what the directory and game files hold after, the name editor, and
+// saves that cannot write leaving the old files as they were.
+#include "platform/backends/headless/headless.h"
+#include "platform/platform.h"
+#include "saves/saves.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SaveFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_cwd = std::filesystem::current_path();
+        char tmpl[] = "/tmp/poker-save-flow-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(old_cwd);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path old_cwd, dir;
+};
+
+void put_file(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string file_bytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return "<missing>";
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Names in the current directory, sorted, so a stray temporary file shows.
+std::string listing()
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const auto& n : names)
+        s += n + " ";
+    return s;
+}
+
+struct drawn {
+    int x, y, colour, size;
+    std::string text;
+};
+
+std::vector<drawn> texts_of(const std::string& transcript)
+{
+    std::vector<drawn> out;
+    std::istringstream lines(transcript);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream l(line);
+        std::string word;
+        drawn d;
+        int font;
+        if (!(l >> word) || word != "text" || !(l >> d.x >> d.y >> d.colour >> font >> d.size))
+            continue;
+        std::string rest = line.substr(line.find('"') + 1);
+        rest.pop_back();
+        for (size_t i = 0; i < rest.size(); i++) {
+            if (rest[i] == '\\' && i + 1 < rest.size())
+                i++;
+            d.text += rest[i];
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+// What one row of the chooser shows and in which colour, in drawing order:
+// "x:colour:text" entries.
+std::vector<std::string> row_of(const std::vector<drawn>& texts, int slot)
+{
+    std::vector<std::string> out;
+    for (const drawn& d : texts)
+        if (d.y == 30 * slot + 40 && d.size == 3)
+            out.push_back(std::to_string(d.x) + ":" + std::to_string(d.colour) + ":" + d.text);
+    return out;
+}
+
+std::string messages_of(const std::vector<drawn>& texts)
+{
+    std::string s;
+    for (const drawn& d : texts)
+        if (d.size == 5)
+            s += d.text;
+    return s;
+}
+
+std::vector<drawn> run(const std::string& keys, std::function<void()> fn,
+                       const std::string& shots = "")
+{
+    std::ostringstream t;
+    headless_options o;
+    o.keys = keys;
+    o.seed = 9;
+    o.program = std::move(fn);
+    o.transcript = &t;
+    o.shots_dir = shots;
+    headless_result r = run_headless(o);
+    EXPECT_EQ(r.status, 0) << r.error;
+    return texts_of(t.str());
+}
+
+std::string game(const std::string& name, int wilds, const std::string& money)
+{
+    return name + "\r\n" + std::to_string(wilds) + "\r\n" + money + "\r\n";
+}
+
+TEST_F(SaveFlow, FirstSaveWithoutDirectory)
+{
+    auto texts = run("<enter>Bob<enter>", [] { save_game(100, 0); });
+    // Only slot 0 is offered, as an empty slot.
+    for (const drawn& d : texts)
+        if (d.size == 3 && d.y != 40 && d.y != 15)
+            ADD_FAILURE() << "row at y " << d.y << ": " << d.text;
+    EXPECT_EQ(row_of(texts, 0).front(), "85:1:Empty Slot");
+    EXPECT_EQ(file_bytes("master.sve"), "0\r\n");
+    EXPECT_EQ(file_bytes("game0.sve"), "Bob\r\n0\r\n100\r\n");
+    EXPECT_EQ(messages_of(texts), "GAME SAVED!");
+    EXPECT_EQ(listing(), "game0.sve master.sve ");
+}
+
+TEST_F(SaveFlow, SecondSaveOffersOneNewSlot)
+{
+    put_file("master.sve", "0\r\n");
+    put_file("game0.sve", game("Bob", 0, "100"));
+
+    // Onto the new slot 1: the directory rises to 1, slot 0 stays.
+    auto texts = run("<down><enter>Al<enter>", [] { save_game(250, 1); });
+    EXPECT_EQ(row_of(texts, 0),
+              (std::vector<std::string>{"85:1:Bob", "445:1:No wilds", "295:1:$100"}));
+    std::vector<std::string> row1 = row_of(texts, 1);
+    ASSERT_GE(row1.size(), 4u);
+    // Listed empty, erased, the amount and setting to be saved, then the editor.
+    EXPECT_EQ(std::vector<std::string>(row1.begin(), row1.begin() + 4),
+              (std::vector<std::string>{"85:1:Empty Slot", "85:0:Empty Slot", "295:1:$250",
+                                        "445:1:Dueces wild"}));
+    EXPECT_TRUE(row_of(texts, 2).empty());
+    EXPECT_EQ(file_bytes("master.sve"), "1\r\n");
+    EXPECT_EQ(file_bytes("game1.sve"), game("Al", 1, "250"));
+    EXPECT_EQ(file_bytes("game0.sve"), game("Bob", 0, "100"));
+
+    // Onto slot 0: the directory keeps its 1; the editor starts from "Bob".
+    texts = run("<enter><bksp>x<enter>", [] { save_game(1234560, 0); });
+    std::vector<std::string> row0 = row_of(texts, 0);
+    ASSERT_GE(row0.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(row0.begin(), row0.begin() + 9),
+              (std::vector<std::string>{
+                  "85:1:Bob", "445:1:No wilds", "295:1:$100",  // the chooser
+                  "445:0:No wilds", "295:0:$100",              // old values erased
+                  "295:1:$1234560", "445:1:No wilds",          // new values previewed
+                  "85:1:Bob", "85:0:Bob",                      // the editor's first key
+              }));
+    EXPECT_EQ(file_bytes("master.sve"), "1\r\n");
+    EXPECT_EQ(file_bytes("game0.sve"), game("Box", 0, "1.23456e+06"));
+}
+
+TEST_F(SaveFlow, TenSlotsOfferNoNewOne)
+{
+    put_file("master.sve", "9\r\n");
+    for (int i = 0; i < 10; i++)
+        put_file("game" + std::to_string(i) + ".sve", game("P" + std::to_string(i), 0, "10"));
+    // Up from slot 0 wraps to the last of the ten.
+    auto texts = run("<up><enter>Last<enter>", [] { save_game(90, 0); });
+    for (int i = 0; i < 10; i++)
+        EXPECT_EQ(row_of(texts, i).front(), "85:1:P" + std::to_string(i));
+    EXPECT_TRUE(row_of(texts, 10).empty());
+    EXPECT_EQ(file_bytes("master.sve"), "9\r\n");
+    // Typing goes on after the old name.
+    EXPECT_EQ(file_bytes("game9.sve"), game("P9Last", 0, "90"));
+}
+
+TEST_F(SaveFlow, NameEditorKeys)
+{
+    const std::string name24(24, 'N');
+    struct {
+        const char* what;
+        std::string old_name;  // empty: no game file yet
+        std::string keys;
+        std::string saved;
+    } cases[] = {
+        {"stops at 15", "", "abcdefghijklmnopqrs<enter>", "abcdefghijklmno"},
+        {"backspace and delete at 15", "", "abcdefghijklmnopq<bksp><del>xy<enter>",
+         "abcdefghijklmxy"},
+        {"backspace and delete on empty", "", "<bksp><del>a<enter>", "a"},
+        {"plain capital S is typed", "", "S<enter>", "S"},
+        {"delete removes, appends nothing", "", "abc<del><enter>", "ab"},
+        {"arrows and function keys do nothing", "", "ab<up><down><code:0><code:59><enter>", "ab"},
+        {"extended Enter does not end", "", "<code:0><enter>x<enter>", "x"},
+        {"punctuation and high codes", "", "a!.,-_<tab><code:128><code:200><code:255>b<enter>",
+         "ab"},
+        {"space and digits", "", "J<space>9<enter>", "J 9"},
+        {"escape saves like enter", "", "ab<esc>", "ab"},
+        {"old name kept", "Old", "<enter>", "Old"},
+        {"backspace from the old name", "Old", "<bksp><bksp>k<enter>", "Ok"},
+        {"named Empty Slot starts empty", "Empty Slot", "Z<enter>", "Z"},
+        {"long old name only shrinks", name24, "x<bksp><enter>", name24.substr(0, 23)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("game0.sve");
+        std::filesystem::remove("master.sve");
+        if (!c.old_name.empty()) {
+            put_file("master.sve", "0\r\n");
+            put_file("game0.sve", game(c.old_name, 0, "10"));
+        }
+        run("<enter>" + c.keys, [] { save_game(60, 0); });
+        EXPECT_EQ(file_bytes("game0.sve"), game(c.saved, 0, "60"));
+    }
+}
+
+TEST_F(SaveFlow, NameEditorDrawsNameAndCaret)
+{
+    put_file("master.sve", "0\r\n");
+    put_file("game0.sve", game("Al", 0, "10"));
+    int caret_x = 0;
+    run("", [&] {
+        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+        caret_x = 85 + textwidth("Al");
+    });
+    // The keys run out in the editor, so the screen is left as it waits.
+    run("<enter>", [] { save_game(60, 0); });
+    int white = 0, blue = 0;
+    for (int y = 0; y < 480; y++)
+        white += getpixel(caret_x, y) == WHITE;
+    for (int y = 42; y <= 68; y++)
+        EXPECT_EQ(getpixel(caret_x, y), WHITE) << y;
+    for (int y = 40; y < 70; y++)
+        for (int x = 85; x < caret_x; x++)
+            blue += getpixel(x, y) == BLUE;
+    EXPECT_EQ(white, 27);
+    EXPECT_GT(blue, 20);
+}
+
+TEST_F(SaveFlow, EscInTheChooserWritesNothing)
+{
+    run("<esc>", [] { save_game(100, 0); });
+    EXPECT_EQ(listing(), "");
+    put_file("master.sve", "0\r\n");
+    put_file("game0.sve", game("Bob", 0, "100"));
+    run("<down><esc>", [] { save_game(500, 1); });
+    EXPECT_EQ(file_bytes("master.sve"), "0\r\n");
+    EXPECT_EQ(file_bytes("game0.sve"), game("Bob", 0, "100"));
+}
+
+// Tests run as root, so permissions cannot make a write fail. Instead the
+// temporary file's name is taken first: by a directory (the open fails) or by
+// a link to /dev/full (the open works, the writes fail with "no space").
+TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
+{
+    const std::string old_game = game("Bob", 0, "100");
+    // Reads as 1 like "1\r\n", so a rewritten directory shows by its bytes.
+    const std::string old_master = "1 old\r\n";
+    struct {
+        const char* what;
+        const char* blocked;  // the temporary name taken
+        bool by_directory;
+        std::string master_after;
+        bool editor_runs;
+        const char* listing_after;
+    } cases[] = {
+        {"game file cannot open", "game1.sve.tmp", true, "1\r\n", true,
+         "game0.sve game1.sve game1.sve.tmp master.sve "},
+        {"game file cannot be written", "game1.sve.tmp", false, "1\r\n", true,
+         "game0.sve game1.sve master.sve "},
+        {"directory cannot open", "master.sve.tmp", true, old_master, false,
+         "game0.sve game1.sve master.sve master.sve.tmp "},
+        {"directory cannot be written", "master.sve.tmp", false, old_master, false,
+         "game0.sve game1.sve master.sve "},
+    };
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            std::filesystem::remove_all(e.path());
+        put_file("master.sve", old_master);
+        put_file("game0.sve", old_game);
+        put_file("game1.sve", old_game);
+        if (c.by_directory)
+            std::filesystem::create_directory(c.blocked);
+        else
+            std::filesystem::create_symlink("/dev/full", c.blocked);
+
+        // Over slot 1, which holds a game.
+        auto texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+        EXPECT_EQ(messages_of(texts), "");
+        EXPECT_EQ(file_bytes("master.sve"), c.master_after);
+        EXPECT_EQ(file_bytes("game0.sve"), old_game);
+        EXPECT_EQ(file_bytes("game1.sve"), old_game);
+        EXPECT_EQ(row_of(texts, 1).size() > 3, c.editor_runs);
+        // A temporary file given up on is gone; a directory in its way stays.
+        EXPECT_EQ(listing(), c.listing_after);
+    }
+    // With the way clear the same save goes through.
+    std::filesystem::remove("master.sve.tmp");
+    auto texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+    EXPECT_EQ(messages_of(texts), "GAME SAVED!");
+    EXPECT_EQ(file_bytes("game1.sve"), game("BobEve", 1, "700"));
+}
+
+TEST_F(SaveFlow, OverwriteReplacesTheWholeFile)
+{
+    put_file("master.sve", "0\r\n");
+    put_file("game0.sve", game("A much longer name", -5, "1234567890") + "junk after\r\n");
+    run("<enter><bksp><enter>", [] { save_game(20, 0); });
+    EXPECT_EQ(file_bytes("game0.sve"), game("A much longer nam", 0, "20"));
+}
+
+TEST_F(SaveFlow, LoadFlow)
+{
+    // No directory: the message, a key, nothing touched.
+    float money = 70;
+    int wilds = 3;
+    int result = -2;
+    auto texts = run("x", [&] { result = load_game(money, wilds); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(money, 70);
+    EXPECT_EQ(wilds, 3);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "There are no saved games!");
+    EXPECT_EQ(texts[0].colour, RED);
+    EXPECT_EQ(texts[0].y, 150);
+    run("", [&] {
+        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+        EXPECT_EQ(texts[0].x, getmaxx() / 2 - textwidth("There are no saved games!") / 2);
+    });
+
+    // Exactly the existing slots are listed; Esc loads nothing.
+    put_file("master.sve", "1\r\n");
+    put_file("game0.sve", game("A", 0, "100"));
+    put_file("game1.sve", game("B", 1, "340"));
+    texts = run("<down><esc>", [&] { result = load_game(money, wilds); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(money, 70);
+    EXPECT_EQ(wilds, 3);
+    EXPECT_FALSE(row_of(texts, 1).empty());
+    EXPECT_TRUE(row_of(texts, 2).empty());
+
+    // The second slot.
+    texts = run("<down><enter>", [&] { result = load_game(money, wilds); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(money, 340);
+    EXPECT_EQ(wilds, 1);
+    EXPECT_EQ(messages_of(texts), "GAME LOADED!");
+}
+
+TEST_F(SaveFlow, BigWinsComeBackUnchanged)
+{
+    for (float amount : {1234560.0f, 9999990.0f, 12345670.0f, 1000000640.0f, 2147483520.0f}) {
+        SCOPED_TRACE(amount);
+        run("<enter>W<enter>", [&] { save_game(amount, 1); });
+        float money = 10;
+        int wilds = 0;
+        int result = -2;
+        auto texts = run("<enter>", [&] { result = load_game(money, wilds); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(money, amount);
+        EXPECT_EQ(messages_of(texts), "GAME LOADED!");
+    }
+}
+
+TEST_F(SaveFlow, ChooserKeys)
+{
+    struct {
+        int tops;
+        const char* keys;
+        int result;
+    } cases[] = {
+        {0, "<enter>", 0},
+        {0, "<up><enter>", 0},
+        {0, "<down><enter>", 0},
+        {3, "<up><enter>", 3},
+        {3, "<down><down><down><down><enter>", 0},
+        {3, "<down><down><up><enter>", 1},
+        {3, "PP<enter>", 2},  // capital P is code 80
+        {3, "H<enter>", 3},   // capital H is code 72
+        {3, "ax<tab><code:0><space><enter>", 0},
+        {9, "<up><up><enter>", 8},
+        {3, "<esc>", -1},
+        {3, "<down><down><esc>", -1},
+    };
+    for (const auto& c : cases) {
+        int got = -99;
+        run(c.keys, [&] { got = slot_menu(c.tops); });
+        EXPECT_EQ(got, c.result) << "tops " << c.tops << " keys " << c.keys;
+        // The list stays drawn and the arrow is gone.
+        int white = 0, blue = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++) {
+                int p = getpixel(x, y);
+                white += p == WHITE;
+                blue += p == BLUE;
+            }
+        EXPECT_EQ(white, 0);
+        EXPECT_GT(blue, 100);
+    }
+}
+
+TEST_F(SaveFlow, ChooserArrowPosition)
+{
+    run("<down><down>", [] { slot_menu(4); });  // ends blocked with the arrow on slot 2
+    int y = 30 * 2 + 55;
+    for (int x = 10; x <= 70; x++)
+        EXPECT_EQ(getpixel(x, y), WHITE) << x;
+    EXPECT_EQ(getpixel(50, y - 10), WHITE);
+    EXPECT_EQ(getpixel(50, y + 10), WHITE);
+    EXPECT_EQ(getpixel(40, 30 * 1 + 55), BLACK);
+}
+
+}  // namespace
