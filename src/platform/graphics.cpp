@@ -41,16 +41,40 @@ static int fill_value(int x, int y)
     }
 }
 
+// Rows that may hold something other than black: a clear only wipes these,
+// which keeps screens that redraw on every key cheap.
+static int dirty_top = 0;
+static int dirty_bottom = SCREEN_HEIGHT - 1;
+
+static inline void mark_rows(int top, int bottom)
+{
+    if (top < dirty_top)
+        dirty_top = top;
+    if (bottom > dirty_bottom)
+        dirty_bottom = bottom;
+}
+
 static inline void put(int x, int y, int colour)
 {
-    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT)
+    if (x >= 0 && x < SCREEN_WIDTH && y >= 0 && y < SCREEN_HEIGHT) {
         pixels[y * SCREEN_WIDTH + x] = static_cast<unsigned char>(colour);
+        mark_rows(y, y);
+    }
+}
+
+static void clear_pixels()
+{
+    if (dirty_top <= dirty_bottom)
+        std::memset(pixels + dirty_top * SCREEN_WIDTH, 0,
+                    static_cast<size_t>(dirty_bottom - dirty_top + 1) * SCREEN_WIDTH);
+    dirty_top = SCREEN_HEIGHT;
+    dirty_bottom = -1;
+    generation++;
 }
 
 void graphics_reset()
 {
-    std::memset(pixels, 0, sizeof pixels);
-    generation++;
+    clear_pixels();
     draw_colour = WHITE;
     fill_pattern_id = SOLID_FILL;
     fill_colour = WHITE;
@@ -71,8 +95,7 @@ void closegraph() {}
 
 void cleardevice()
 {
-    std::memset(pixels, 0, sizeof pixels);
-    generation++;
+    clear_pixels();
     if (backend* b = active_backend())
         b->on_clear();
 }
@@ -100,6 +123,7 @@ void bar(int left, int top, int right, int bottom)
     if (bottom > SCREEN_HEIGHT - 1) bottom = SCREEN_HEIGHT - 1;
     if (left > right || top > bottom)
         return;
+    mark_rows(top, bottom);
     for (int y = top; y <= bottom; y++) {
         unsigned char* row = pixels + y * SCREEN_WIDTH;
         if (fill_pattern_id == SOLID_FILL) {
