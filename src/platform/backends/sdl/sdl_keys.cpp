@@ -1,0 +1,104 @@
+// Window key events to DOS console codes: one table, queued in arrival order.
+#include "platform/backends/sdl/sdl_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+namespace {
+
+struct key_entry {
+    SDL_Keycode sym;
+    int code;
+    bool extended;  // sent as two codes, 0 then the scan code, as the PC did
+};
+
+// Printable characters are not here: they come from text input events, so
+// Shift, Caps Lock and the keyboard layout apply, and a key never sends both.
+const key_entry key_table[] = {
+    {SDLK_RETURN, 13, false},   {SDLK_KP_ENTER, 13, false}, {SDLK_ESCAPE, 27, false},
+    {SDLK_BACKSPACE, 8, false}, {SDLK_TAB, 9, false},
+    {SDLK_UP, 72, true},        {SDLK_DOWN, 80, true},      {SDLK_LEFT, 75, true},
+    {SDLK_RIGHT, 77, true},     {SDLK_HOME, 71, true},      {SDLK_END, 79, true},
+    {SDLK_PAGEUP, 73, true},    {SDLK_PAGEDOWN, 81, true},  {SDLK_INSERT, 82, true},
+    {SDLK_DELETE, 83, true},
+    {SDLK_F1, 59, true},        {SDLK_F2, 60, true},        {SDLK_F3, 61, true},
+    {SDLK_F4, 62, true},        {SDLK_F5, 63, true},        {SDLK_F6, 64, true},
+    {SDLK_F7, 65, true},        {SDLK_F8, 66, true},        {SDLK_F9, 67, true},
+    {SDLK_F10, 68, true},
+};
+
+// With Num Lock off the keypad is the PC's second set of cursor keys; with it
+// on, its digits arrive as text like any other.
+const key_entry keypad_table[] = {
+    {SDLK_KP_8, 72, true}, {SDLK_KP_2, 80, true}, {SDLK_KP_4, 75, true},
+    {SDLK_KP_6, 77, true}, {SDLK_KP_7, 71, true}, {SDLK_KP_1, 79, true},
+    {SDLK_KP_9, 73, true}, {SDLK_KP_3, 81, true}, {SDLK_KP_0, 82, true},
+    {SDLK_KP_PERIOD, 83, true},
+};
+
+// POKER_KEY_LOG names a file that gets every queued code, one a line, so the
+// window test can see what real key presses turn into.
+FILE* key_log()
+{
+    static bool opened = false;
+    static FILE* log = nullptr;
+    if (!opened) {
+        opened = true;
+        if (const char* path = std::getenv("POKER_KEY_LOG"))
+            log = std::fopen(path, "w");
+    }
+    return log;
+}
+
+void emit(int code)
+{
+    push_key(code);
+    if (FILE* log = key_log()) {
+        std::fprintf(log, "%d\n", code);
+        std::fflush(log);
+    }
+}
+
+bool emit_from(const key_entry* begin, const key_entry* end, SDL_Keycode sym)
+{
+    for (const key_entry* k = begin; k != end; k++) {
+        if (k->sym != sym)
+            continue;
+        if (k->extended)
+            emit(0);
+        emit(k->code);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool is_fullscreen_toggle(const SDL_Event& e)
+{
+    if (e.type != SDL_KEYDOWN || !(e.key.keysym.mod & KMOD_ALT))
+        return false;
+    return e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
+}
+
+void push_keys_for(const SDL_Event& e)
+{
+    if (e.type == SDL_TEXTINPUT) {
+        // Only plain ASCII: the old console had no way to send the rest.
+        for (const char* p = e.text.text; *p; p++) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c >= 32 && c <= 126)
+                emit(c);
+        }
+        return;
+    }
+    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e))
+        return;
+    // Held keys repeat as the PC's typematic did: every repeat is a key.
+    SDL_Keycode sym = e.key.keysym.sym;
+    if (emit_from(std::begin(key_table), std::end(key_table), sym))
+        return;
+    if (!(e.key.keysym.mod & KMOD_NUM))
+        emit_from(std::begin(keypad_table), std::end(keypad_table), sym);
+}
