@@ -36,8 +36,8 @@ void write_quoted(std::ostream& out, const char* s)
 
 class headless_backend : public backend {
 public:
-    headless_backend(const headless_options& o, std::vector<script_item> items)
-        : opts(o), script(std::move(items))
+    headless_backend(const headless_options& o, key_script s)
+        : opts(o), script(std::move(s))
     {
     }
 
@@ -128,23 +128,23 @@ private:
         std::string name;
     };
 
-    bool script_done() const { return next >= script.size() && !wait_pending; }
+    bool script_done() const { return next >= script.items.size() && !wait_pending; }
 
     // Types every key up to the next wait; a wait holds back the rest until
     // the keys before it are used and its time has passed.
     void release()
     {
         wait_pending = false;
-        while (next < script.size()) {
-            const script_item& item = script[next++];
+        while (next < script.items.size()) {
+            const script_item& item = script.items[next++];
             if (item.kind == script_item::key) {
-                push_key(item.code);
+                push_key(item.value);
                 pushed++;
             } else if (item.kind == script_item::shot) {
-                shots.push_back({pushed, item.name});
+                shots.push_back({pushed, script.shot_names[static_cast<size_t>(item.value)]});
             } else {
                 wait_pending = true;
-                wait_ms = item.ms;
+                wait_ms = item.value;
                 wait_started = consumed == pushed;
                 wait_start = now;
                 return;
@@ -162,7 +162,7 @@ private:
     }
 
     const headless_options& opts;
-    std::vector<script_item> script;
+    key_script script;
     size_t next = 0;
     long now = 0;
     long pushed = 0;
@@ -180,7 +180,7 @@ private:
 headless_result run_headless(const headless_options& options)
 {
     headless_result result;
-    std::vector<script_item> items;
+    key_script items;
     if (!parse_key_script(options.keys, items, result.error)) {
         result.status = 2;
         return result;

@@ -23,7 +23,7 @@ const named_key named_keys[] = {
 
 bool all_digits(const std::string& s)
 {
-    if (s.empty() || s.size() > 9)
+    if (s.empty() || s.size() > 8)
         return false;
     for (char c : s)
         if (!std::isdigit(static_cast<unsigned char>(c)))
@@ -42,13 +42,14 @@ bool safe_shot_name(const std::string& s)
     return true;
 }
 
-bool parse_name(const std::string& name, int line, std::vector<script_item>& items)
+bool parse_name(const std::string& name, key_script& script)
 {
+    std::vector<script_item>& items = script.items;
     for (const named_key& k : named_keys) {
         if (name == k.name) {
             if (k.first >= 0)
-                items.push_back({script_item::key, k.first, 0, "", line});
-            items.push_back({script_item::key, k.second, 0, "", line});
+                items.push_back({script_item::key, k.first});
+            items.push_back({script_item::key, k.second});
             return true;
         }
     }
@@ -56,15 +57,16 @@ bool parse_name(const std::string& name, int line, std::vector<script_item>& ite
         long v = std::atol(name.c_str() + 5);
         if (v > 255)
             return false;
-        items.push_back({script_item::key, static_cast<int>(v), 0, "", line});
+        items.push_back({script_item::key, static_cast<int>(v)});
         return true;
     }
     if (name.compare(0, 5, "wait:") == 0 && all_digits(name.substr(5))) {
-        items.push_back({script_item::wait, 0, std::atol(name.c_str() + 5), "", line});
+        items.push_back({script_item::wait, static_cast<int>(std::atol(name.c_str() + 5))});
         return true;
     }
     if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {
-        items.push_back({script_item::shot, 0, 0, name.substr(5), line});
+        items.push_back({script_item::shot, static_cast<int>(script.shot_names.size())});
+        script.shot_names.push_back(name.substr(5));
         return true;
     }
     return false;
@@ -72,9 +74,11 @@ bool parse_name(const std::string& name, int line, std::vector<script_item>& ite
 
 }  // namespace
 
-bool parse_key_script(const std::string& text, std::vector<script_item>& items, std::string& error)
+bool parse_key_script(const std::string& text, key_script& script, std::string& error)
 {
-    items.clear();
+    script.items.clear();
+    script.shot_names.clear();
+    script.items.reserve(text.size());
     int line = 1;
     size_t i = 0, n = text.size();
     while (i < n) {
@@ -101,18 +105,19 @@ bool parse_key_script(const std::string& text, std::vector<script_item>& items, 
         size_t j = 0;
         while (j < token.size()) {
             if (token[j] != '<') {
-                items.push_back({script_item::key, static_cast<unsigned char>(token[j]), 0, "", line});
+                script.items.push_back({script_item::key, static_cast<unsigned char>(token[j])});
                 j++;
                 continue;
             }
             size_t close = token.find('>', j);
             if (close == std::string::npos ||
-                !parse_name(token.substr(j + 1, close - j - 1), line, items)) {
+                !parse_name(token.substr(j + 1, close - j - 1), script)) {
                 error = "bad token '" + token + "' on line " + std::to_string(line);
                 return false;
             }
             j = close + 1;
         }
     }
+    script.items.shrink_to_fit();
     return true;
 }

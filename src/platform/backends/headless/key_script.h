@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+// Kept small: a long script holds one of these per key.
 struct script_item {
-    enum kind_t { key, wait, shot } kind;
-    int code = 0;      // key: 0..255
-    long ms = 0;       // wait
-    std::string name;  // shot
-    int line = 0;
+    enum kind_t : unsigned char { key, wait, shot } kind;
+    int value;  // key: the code 0..255; wait: milliseconds; shot: index into shot_names
+};
+
+struct key_script {
+    std::vector<script_item> items;
+    std::vector<std::string> shot_names;
 };
 
 // Parses a whole script; on a malformed token returns false with a message
 // naming the token and its line.
-bool parse_key_script(const std::string& text, std::vector<script_item>& items, std::string& error);
+bool parse_key_script(const std::string& text, key_script& script, std::string& error);
