@@ -52,39 +52,40 @@ var poker_page = (function () {
     if (waiter) waiter();
   });
 
-  // A zero-delay turn of the event loop; setTimeout(0) would be held to 4 ms.
-  var turn = new MessageChannel();
-  var turn_queue = [];
-  turn.port1.onmessage = function () {
-    var next = turn_queue.shift();
-    if (next) next();
-  };
-
-  // ms < 0: until a key; ms == 0: one bare turn; ms > 0: that long or until a key.
-  page.wait = function (ms, wake) {
-    if (ms !== 0 && page.keys.length) {
+  // Suspends the game until a key comes in, or ms milliseconds pass (ms >= 0),
+  // or the next display frame (on_frame). A key already waiting wakes it at once.
+  function suspend(wake, ms, on_frame) {
+    if (page.keys.length) {
       wake();
       return;
     }
-    if (ms === 0) {
-      turn_queue.push(wake);
-      turn.port2.postMessage(0);
-      return;
-    }
-    var timer = 0;
+    var timer = 0, frame = 0;
     var finish = function () {
       if (waiter !== finish) return;
       waiter = null;
       if (timer) clearTimeout(timer);
+      if (frame) window.cancelAnimationFrame(frame);
       wake();
     };
     waiter = finish;
-    if (ms > 0) timer = setTimeout(finish, ms);
+    if (ms >= 0) timer = setTimeout(finish, ms);
+    if (on_frame) frame = window.requestAnimationFrame(finish);
+  }
+
+  // ms < 0: until a key; otherwise that long or until a key.
+  page.wait = function (ms, wake) {
+    suspend(wake, ms, false);
   };
 
-  page.present = function (rgba) {
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+  // A hidden page gets no frames; the time limit keeps the game going there.
+  page.wait_frame = function (wake) {
+    suspend(wake, 100, true);
+  };
+
+  // rgba holds the rows first_row .. first_row + rows - 1; the rest is unchanged.
+  page.present = function (rgba, first_row, rows) {
+    image.data.set(rgba, first_row * width * 4);
+    context.putImageData(image, 0, 0, 0, first_row, width, rows);
     page.stats.presents++;
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();

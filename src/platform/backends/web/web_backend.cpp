@@ -7,7 +7,9 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <unistd.h>
 
 // Implemented in web_library.js. The three that wait suspend the program
@@ -19,10 +21,12 @@ void web_trace_clear();
 int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
+void web_wait_frame();
 void web_load_files(const char* dir);
 void web_save_files();
 int web_frame_due();
-void web_present(const std::uint32_t* rgba);
+// Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
+void web_present(const std::uint32_t* rgba, int first_row, int rows);
 void web_program_ended();
 }
 
@@ -31,11 +35,19 @@ namespace {
 // The saved games live here; the page backs it with the browser's IndexedDB.
 const char* const files_dir = "/poker";
 
-// Polls and clock reads run free for this long before giving the browser a
+// Polls and clock reads run free for a while before giving the browser a
 // turn: a turn costs a few milliseconds, so taking one per poll would crawl.
-constexpr double yield_interval_ms = 10.0;
+// Fresh from a key or from drawing that did not poll, the program gets this long.
+constexpr double busy_run_ms = 8.0;
+// Once a turn found it drawing and polling (an animation until a key), this
+// much per display frame: more is never seen.
+constexpr double drawing_run_ms = 2.0;
+// Once a turn found it only polling, it is back in a wait loop at once.
+constexpr double polling_run_ms = 1.0;
 // While a present is owed but the display frame has not come yet.
 constexpr int frame_wait_ms = 8;
+// A flashing banner redraws one text endlessly; the trace keeps one colour cycle.
+constexpr int trace_repeats = 16;
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -60,11 +72,12 @@ public:
             present();
         web_wait_key();
         after_turn();
+        run_ms = busy_run_ms;
     }
 
     void idle() override
     {
-        if (emscripten_get_now() - last_yield_ms < yield_interval_ms)
+        if (emscripten_get_now() - last_yield_ms < run_ms)
             return;
         save_files_if_written();
         unsigned long generation = framebuffer_generation();
@@ -72,19 +85,22 @@ public:
         if (generation != presented && web_frame_due())
             present();
         if (drew) {
-            // Still drawing: a bare turn, so the drawing keeps its pace.
-            web_sleep(0);
+            // Drawing and polling at once (a flashing banner): what it draws
+            // before the next display frame can never be seen, so rest until then.
+            web_wait_frame();
+            run_ms = drawing_run_ms;
         } else {
             // Nothing drawn since the last turn, so the program is only
-            // watching the keys and the clock. No key can come in and the
-            // clock cannot move on before the next tick, so sleep until then
-            // (a key wakes it early); the loop sees exactly what it would
-            // have seen by spinning.
+            // watching the keys and the clock (the game has no long work that
+            // polls). No key can come in and the clock cannot move on before
+            // the next tick, so sleep until then (a key wakes it early): the
+            // loop sees exactly what it would have seen by spinning.
             long ms = millis();
             int wait = static_cast<int>(CLOCK_TICK_MS - ms % CLOCK_TICK_MS);
             if (generation != presented && wait > frame_wait_ms)
                 wait = frame_wait_ms;
             web_sleep(wait);
+            run_ms = polling_run_ms;
         }
         after_turn();
     }
@@ -95,14 +111,22 @@ public:
 
     void on_text(int x, int y, int colour, int font, int size, const char* text) override
     {
-        if (trace)
+        if (!trace)
+            return;
+        bool same = x == last_text.x && y == last_text.y && font == last_text.font &&
+                    size == last_text.size && last_text.text == text;
+        if (!same)
+            last_text = {x, y, font, size, text, 0};
+        if (++last_text.repeats <= trace_repeats)
             web_trace_text(x, y, colour, font, size, text);
     }
 
     void on_clear() override
     {
-        if (trace)
-            web_trace_clear();
+        if (!trace)
+            return;
+        last_text = {};
+        web_trace_clear();
     }
 
     void on_files_written() override { files_written = true; }
@@ -116,13 +140,30 @@ public:
     }
 
 private:
+    // Sends only the band of rows that differs from the last present: a
+    // flashing banner changes a strip, and a whole screen costs a millisecond.
     void present()
     {
         const unsigned char* fb = framebuffer();
-        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++)
-            rgba[i] = palette[fb[i] & 15];
-        web_present(rgba);
+        const int row_bytes = SCREEN_WIDTH;
+        int first = 0, last = SCREEN_HEIGHT - 1;
+        if (shown_valid) {
+            while (first < SCREEN_HEIGHT &&
+                   std::memcmp(fb + first * row_bytes, shown + first * row_bytes, row_bytes) == 0)
+                first++;
+            while (last > first &&
+                   std::memcmp(fb + last * row_bytes, shown + last * row_bytes, row_bytes) == 0)
+                last--;
+        }
         presented = framebuffer_generation();
+        if (first > last)
+            return;
+        for (int i = first * SCREEN_WIDTH; i < (last + 1) * SCREEN_WIDTH; i++) {
+            shown[i] = fb[i];
+            rgba[i] = palette[fb[i] & 15];
+        }
+        shown_valid = true;
+        web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1);
     }
 
     // Keys typed while the program was suspended join the queue in order.
@@ -144,13 +185,23 @@ private:
         web_save_files();
     }
 
+    struct traced_text {
+        int x = -1, y = -1, font = -1, size = -1;
+        std::string text;
+        int repeats = 0;
+    };
+
     double start_ms;
     double last_yield_ms;
+    double run_ms = busy_run_ms;
     bool trace;
+    traced_text last_text;
     bool files_written = false;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
     std::uint32_t palette[16];
+    bool shown_valid = false;
+    unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT];
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
 };
 

@@ -30,11 +30,17 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Suspends the program for ms milliseconds or until a key is typed; 0 is a
-  // bare turn of the browser's event loop.
+  // Suspends the program for ms milliseconds or until a key is typed.
   web_sleep: function (ms) {
     return Asyncify.handleSleep(function (wake) {
       Module.page.wait(ms, wake);
+    });
+  },
+
+  // Suspends the program until the next display frame or a key.
+  web_wait_frame: function () {
+    return Asyncify.handleSleep(function (wake) {
+      Module.page.wait_frame(wake);
     });
   },
 
@@ -83,8 +89,8 @@ mergeInto(LibraryManager.library, {
     return Module.page.frame_due ? 1 : 0;
   },
 
-  web_present: function (rgba) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + 640 * 480 * 4));
+  web_present: function (rgba, first_row, rows) {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + rows * 640 * 4), first_row, rows);
   },
 
   web_program_ended: function () {

@@ -1,0 +1,317 @@
+// Plays the web build in headless Chromium with the keyboard: the title screen,
+// a whole round, a save, a page reload, the load, and the end of the program.
+// Usage: node browser_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const step_timeout_ms = 20000;
+const palette = { black: 0x000000, red: 0xaa0000, white: 0xffffff };
+
+function find_on_path(names) {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+// python3's http.server on a free port of 127.0.0.1, stopped by its process id.
+function start_server(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+                                    '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 10000);
+    child.stderr.on('data', () => {});   // request log: read and dropped
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ pid: child.pid, port: Number(m[1]) });
+      }
+    });
+    child.on('error', (e) => { clearTimeout(timer); reject(e); });
+    child.on('exit', (code) => { clearTimeout(timer); reject(new Error('server exited ' + code)); });
+  });
+}
+
+// What the page traces (?trace=1): one console line per text drawn, as
+// `text X Y COLOUR FONT SIZE "TEXT"`, and `clear` per cleared screen.
+class screen_log {
+  constructor() {
+    this.texts = [];
+    this.errors = [];
+  }
+
+  watch(page) {
+    page.on('console', (m) => {
+      const line = m.text();
+      const t = /^text (-?\d+) (-?\d+) (\d+) (\d+) (\d+) (".*")$/.exec(line);
+      if (t) {
+        this.texts.push({ x: +t[1], y: +t[2], colour: +t[3], font: +t[4], size: +t[5],
+                          text: JSON.parse(t[6]) });
+      } else if (line === 'clear') {
+        this.texts.push({ clear: true });
+      } else if (m.type() === 'error') {
+        this.errors.push(line);
+      } else {
+        console.log('page ' + m.type() + ': ' + line);
+      }
+    });
+    page.on('pageerror', (e) => this.errors.push('uncaught: ' + e.message));
+  }
+
+  mark() {
+    return this.texts.length;
+  }
+
+  async wait_for(what, test, from) {
+    const start = Date.now();
+    for (;;) {
+      this.check();
+      for (let i = from; i < this.texts.length; i++) {
+        if (!this.texts[i].clear && test(this.texts[i])) return this.texts[i];
+      }
+      if (Date.now() - start > step_timeout_ms)
+        throw new Error('timed out waiting for ' + what + '; last texts: ' +
+                        JSON.stringify(this.texts.slice(-12).map((t) => t.text)));
+      await new Promise((r) => setTimeout(r, 20));
+    }
+  }
+
+  // Waits for the texts of a screen, each drawn after the previous one.
+  async wait_for_text(text, from) {
+    return this.wait_for('"' + text + '"', (t) => t.text === text, from);
+  }
+
+  // display_message draws its message one letter at a time.
+  async wait_for_message(message, from) {
+    let at = from;
+    for (const letter of message) {
+      const found = await this.wait_for('"' + message + '"', (t) => t.text === letter && t.size === 5, at);
+      at = this.texts.indexOf(found) + 1;
+    }
+    return at;
+  }
+
+  check() {
+    if (this.errors.length) throw new Error('the page reported errors:\n' + this.errors.join('\n'));
+  }
+}
+
+// Counts the canvas pixels of each colour (0xRRGGBB).
+async function canvas_colours(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const counts = {};
+    for (let i = 0; i < data.length; i += 4) {
+      const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+      counts[rgb] = (counts[rgb] || 0) + 1;
+    }
+    return counts;
+  });
+}
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+async function cpu_share(cdp, ms) {
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const before = await task();
+  await new Promise((r) => setTimeout(r, ms));
+  return (await task() - before) / (ms / 1000);
+}
+
+async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+async function main() {
+  const site = process.argv[2];
+  assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: browser_test.js SITE_DIR (with poker.wasm)');
+  const browser_path = process.env.CHROMIUM || find_on_path(['chromium', 'chromium-browser']);
+  assert(browser_path, 'chromium not found on PATH');
+
+  const figures = [];
+  for (const f of ['poker.wasm', 'poker.js', 'page.js', 'index.html', 'style.css']) {
+    const raw = fs.readFileSync(path.join(site, f));
+    figures.push(`${f} ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped`);
+  }
+
+  const server = await start_server(site);
+  const url = `http://127.0.0.1:${server.port}/?trace=1`;
+  const browser = await chromium.launch({
+    executablePath: browser_path,
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    const log = new screen_log();
+    log.watch(page);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+
+    // --- Title screen: drawn, scaled by a whole factor, crisp, and idle.
+    let at = log.mark();
+    await page.goto(url);
+    await log.wait_for_text('Press any key...', at);
+    await page.waitForFunction(() => poker_page.stats.presents > 0);
+    const title_ms = await page.evaluate(() => poker_page.stats.first_present_ms);
+    figures.push(`title screen ${title_ms.toFixed(0)} ms after navigation start`);
+    const colours = await canvas_colours(page);
+    assert((colours[palette.white] || 0) > 10000, 'no white card on the title screen');
+    assert((colours[palette.red] || 0) > 500, 'no red title text');
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      const r = c.getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering };
+    });
+    assert(box.w === 1280 && box.h === 960, 'canvas not scaled 2x: ' + JSON.stringify(box));
+    assert(box.x === 60 && box.y === 20, 'canvas not centred: ' + JSON.stringify(box));
+    assert(box.rendering === 'pixelated', 'canvas not pixelated');
+
+    const presents = await page.evaluate(() => poker_page.stats.presents);
+    const idle = await cpu_share(cdp, 2000);
+    figures.push(`CPU while waiting for a key: ${(idle * 100).toFixed(1)}% of a core`);
+    // A spinning wait would take the better part of a core.
+    assert(idle < 0.2, `the page is busy while waiting for a key (${idle})`);
+    assert(await page.evaluate(() => poker_page.stats.presents) === presents,
+           'the page presented while nothing changed');
+
+    // The game's keys never reach the browser's own handling.
+    await page.evaluate(() => {
+      window.default_prevented = {};
+      window.addEventListener('keydown', (e) => { window.default_prevented[e.key] = e.defaultPrevented; });
+    });
+
+    // --- Main menu, bet screen, one round.
+    at = log.mark();
+    await press(page, ['Space']);
+    await log.wait_for_text('Start Game', at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    const money_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+    assert(money_line.text === 'Your money: $100', 'a new game does not start with $100');
+    at = log.mark();
+    await page.keyboard.type('1');
+    await log.wait_for_text('Your bet: $10', at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    // The table: toggle a hold on and off again, then draw all five.
+    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+    at = log.mark();
+    await press(page, ['3']);
+    await log.wait_for('the hold', (t) => t.text === 'HOLDING' && t.colour === 15, at);
+    at = log.mark();
+    await press(page, ['3', 'Enter']);
+    await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
+    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    at = log.mark();
+    await press(page, ['x']);
+    await log.wait_for_text('Continue', at);
+
+    // --- Save Game into slot 0 under a typed name.
+    at = log.mark();
+    await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+    await log.wait_for_text('Select slot:', at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    // The row previews the money about to be saved, in blue.
+    const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
+    const saved_money = preview.text;
+    assert(/^\$(90|100|110)$/.test(saved_money), 'unexpected money after one $10 round: ' + saved_money);
+    at = log.mark();
+    await page.keyboard.type('Tester');
+    await log.wait_for_text('Tester', at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    at = await log.wait_for_message('GAME SAVED!', at);
+    await press(page, ['x']);
+    await log.wait_for_text('Continue', at);
+    await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
+
+    const prevented = await page.evaluate(() => window.default_prevented);
+    for (const key of [' ', 'Enter', 'ArrowDown', '3', 'x', 'T'])
+      assert(prevented[key] === true, `the browser kept its default action for "${key}"`);
+
+    // --- Reload: the saved game is still there and loads with its money.
+    at = log.mark();
+    await page.reload();
+    await log.wait_for_text('Press any key...', at);
+    at = log.mark();
+    await press(page, ['Space']);
+    await log.wait_for_text('Load Game', at);
+    at = log.mark();
+    await press(page, ['ArrowDown', 'Enter']);
+    await log.wait_for_text('Select slot:', at);
+    await log.wait_for_text('Tester', at);
+    await log.wait_for_text(saved_money, at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    at = await log.wait_for_message('GAME LOADED!', at);
+    await press(page, ['x']);
+    const loaded_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+    assert(loaded_line.text === 'Your money: ' + saved_money,
+           `loaded "${loaded_line.text}", saved ${saved_money}`);
+
+    // --- Another round, then Esc in the in-game menu ends the program.
+    at = log.mark();
+    await page.keyboard.type('1');
+    await press(page, ['Enter']);
+    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    at = log.mark();
+    await press(page, ['x']);
+    await log.wait_for_text('Continue', at);
+    at = log.mark();
+    await press(page, ['Escape']);
+    await log.wait_for_message('Goodbye!', at);
+    await page.waitForFunction(() => document.body.classList.contains('ended'), null,
+                               { timeout: step_timeout_ms });
+    const ending = await page.evaluate(() => ({
+      text: document.getElementById('status').textContent,
+      canvas: getComputedStyle(document.getElementById('screen')).display,
+    }));
+    assert(/ended/.test(ending.text) && /[Rr]eload/.test(ending.text), 'no end message: ' + ending.text);
+    assert(ending.canvas === 'none', 'the screen is still shown after the end');
+    // After the end the browser has its keys back.
+    const after = await page.evaluate(() => {
+      const e = new KeyboardEvent('keydown', { key: 'ArrowDown', cancelable: true });
+      window.dispatchEvent(e);
+      return e.defaultPrevented;
+    });
+    assert(!after, 'keys are still taken after the end');
+    log.check();
+    await context.close();
+  } finally {
+    await browser.close();
+    process.kill(server.pid);
+  }
+  for (const f of figures) console.log('web: ' + f);
+  console.log('web: title, round, save, reload, load and end all passed');
+}
+
+main().catch((e) => {
+  console.error('FAIL: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
