@@ -163,7 +163,12 @@ void sdl_window::present()
 void sdl_window::toggle_fullscreen()
 {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full)
+        SDL_GetWindowSize(window, &windowed_w, &windowed_h);
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Not every window manager (or none at all) gives the old size back.
+    if (full && windowed_w > 0)
+        SDL_SetWindowSize(window, windowed_w, windowed_h);
     // The old program had no pointer; in full screen it only gets in the way.
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
     redraw = true;

@@ -30,6 +30,7 @@ private:
     SDL_Texture* texture = nullptr;
     Uint64 start_ticks = 0;
     Uint64 last_present = 0;
+    int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
     unsigned long shown_generation = 0;
     bool texture_stale = true;  // the texture does not hold the framebuffer yet
     bool redraw = true;         // the window needs painting even if nothing was drawn

@@ -1,0 +1,8 @@
+# The real-window test: the game under its own Xvfb, driven by xdotool.
+# Skipped (exit 77) only where Xvfb or xdotool is not installed.
+if(TARGET poker)
+  add_test(NAME window_real
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
+  set_tests_properties(window_real PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS window)
+endif()

@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# Real-window test: runs the game under its own Xvfb, plays into a round with
+# real key presses, checks the table's pixels and the key codes, and checks
+# that Esc, SIGTERM and SIGINT end it and that without a display it says why.
+# Usage: window_test.sh PATH/TO/poker      (exit 77 = skipped: no Xvfb/xdotool)
+set -u
+poker=$(realpath "${1:?usage: window_test.sh PATH/TO/poker}")
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+tmp=$(mktemp -d)
+
+# In a sanitizer build, leaks inside the system's display libraries (SDL's
+# D-Bus session, Xlib caches) are theirs to keep until exit, not ours.
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$tmp/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+xvfb_pid=""
+poker_pid=""
+cleanup() {
+    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+die() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
+wait_for() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Waits at most $2 seconds for process $1 to end; its status goes to $exit_status.
+wait_exit() {
+    local pid=$1 limit=$2
+    if wait_for "$limit" eval "! kill -0 $pid 2>/dev/null"; then
+        wait "$pid"
+        exit_status=$?
+        return 0
+    fi
+    return 1
+}
+
+# --- Without a display: one line on stderr, status 1. -----------------------
+(cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$poker" \
+    >"$tmp/nodisplay.out" 2>"$tmp/nodisplay.err")
+status=$?
+[ "$status" = 1 ] || fail "without a display: exit status $status, wanted 1"
+if [ "$(wc -l <"$tmp/nodisplay.err")" != 1 ] ||
+    ! grep -q '^poker: cannot open a window: .' "$tmp/nodisplay.err"; then
+    fail "without a display: stderr was: $(cat "$tmp/nodisplay.err")"
+fi
+[ -s "$tmp/nodisplay.out" ] && fail "without a display: stdout was not empty"
+
+# --- Our own X server; it writes its display number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 15 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+find_window() {
+    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
+# Starts the game in the temporary folder (saves land there); $1 = key log.
+start_poker() {
+    # A background job of a script starts with SIGINT ignored (and SDL then
+    # rightly leaves it alone); give the game the signals a terminal would.
+    local reset=()
+    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
+    (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
+    poker_pid=$!
+    window=""
+    wait_for 15 find_window || die "no window titled Poker appeared"
+}
+
+keys() {
+    xdotool windowfocus --sync "$window" key --delay 30 "$@"
+}
+
+# Takes a shot of the window and checks the table's pixels: white card boxes
+# on the top row, red hatch on the bottom row. Coordinates are the game's
+# 640x480; the picture sits in the window by the same letterbox rule.
+check_table() {
+    local geometry width height f w h x y
+    geometry=$(xdotool getwindowgeometry --shell "$window") || return 1
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    f=$((width / 640 < height / 480 ? width / 640 : height / 480))
+    if [ "$f" -ge 1 ]; then
+        w=$((640 * f)) h=$((480 * f))
+    elif [ $((width * 3)) -le $((height * 4)) ]; then
+        w=$width h=$((width * 3 / 4))
+    else
+        w=$((height * 4 / 3)) h=$height
+    fi
+    x=$(((width - w) / 2)) y=$(((height - h) / 2))
+    import -window "$window" "$tmp/shot.png" 2>/dev/null || return 1
+    convert "$tmp/shot.png" -crop "${w}x${h}+${x}+${y}" +repage -sample '640x480!' \
+        -depth 8 -compress none ppm:- 2>/dev/null | awk -v report="$tmp/table.txt" '
+        # Plain PPM: header tokens, then three numbers a pixel.
+        {
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^#/) break
+                if (header < 4) { header++; continue }
+                v[n++] = $i
+            }
+        }
+        function rgb(px, py,  k) { k = 3 * (py * 640 + px); return v[k] "," v[k+1] "," v[k+2] }
+        function want(px, py, colour, what) {
+            if (rgb(px, py) != colour) {
+                print what " at " px "," py " is " rgb(px, py) ", wanted " colour > report
+                bad++
+            }
+        }
+        END {
+            if (n != 640 * 480 * 3) { print "shot has " n " values" > report; exit 1 }
+            white = "255,255,255"; black = "0,0,0"; red = "170,0,0"
+            for (i = 1; i <= 5; i++) {
+                cx = i * 100 - 60
+                want(cx + 43, 55, white, "player card " i)
+                want(cx + 43, 95, white, "player card " i)
+                want(cx + 43, 140, white, "player card " i)
+                want(cx, 15, white, "player card " i " top-left corner")
+                want(cx + 85, 175, white, "player card " i " bottom-right corner")
+                want(cx - 1, 95, black, "left of player card " i)
+                want(cx + 86, 95, black, "right of player card " i)
+                lit = 0; other = 0
+                for (py = 230; py <= 390; py++)
+                    for (px = cx; px <= cx + 85; px++) {
+                        c = rgb(px, py)
+                        if (c == red) lit++
+                        else if (c != black) other++
+                    }
+                share = lit / (86 * 161)
+                if (other > 0 || share < 0.2 || share > 0.6) {
+                    print "dealer card " i ": " lit " red, " other " neither red nor black" > report
+                    bad++
+                }
+            }
+            exit bad > 0
+        }'
+}
+
+# --- A real game: title, main menu, bet, the table. ---------------------------
+start_poker "$tmp/keys.log"
+geometry=$(xdotool getwindowgeometry --shell "$window")
+grep -qx 'WIDTH=1280' <<<"$geometry" && grep -qx 'HEIGHT=960' <<<"$geometry" ||
+    fail "a 1280x1024 desktop should give a 1280x960 window (scale 2), got: $(tr '\n' ' ' <<<"$geometry")"
+
+# Any key on the title, Enter = Start Game, bet $10.
+keys space Return 1 Return
+if ! wait_for 15 check_table; then
+    fail "the table is not on screen: $(cat "$tmp/table.txt" 2>/dev/null | head -n 12)"
+    cp "$tmp/shot.png" "${TMPDIR:-/tmp}/window_test_table.png" 2>/dev/null
+fi
+
+# The hold phase ignores these, so each key's codes show up in the log
+# without changing the screen. Alt+Enter toggles full screen and back.
+keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
+    Prior Next Insert Delete F1 F10 KP_Up KP_Delete alt+Return
+sleep 0.5
+keys alt+Return
+sleep 0.5
+wait_for 10 check_table || fail "after full screen and back the table is gone: $(head -n 12 "$tmp/table.txt")"
+
+# Esc ends the hold phase, then the banner, then leaves from the in-game menu.
+exit_status=""
+for ((i = 0; i < 40; i++)); do
+    kill -0 "$poker_pid" 2>/dev/null || break
+    keys Escape 2>/dev/null
+    sleep 0.5
+done
+if wait_exit "$poker_pid" 5; then
+    [ "$exit_status" = 0 ] || fail "the game ended with status $exit_status"
+else
+    fail "Esc did not end the game within 20 s"
+fi
+poker_pid=""
+
+expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 72 0 83 27"
+got=$(tr '\n' ' ' <"$tmp/keys.log" 2>/dev/null)
+case "$got" in
+"$expected "*) ;;
+*) fail "key codes: got '$got', wanted '$expected' then more 27s" ;;
+esac
+for code in ${got#"$expected "}; do
+    if [ "$code" != 27 ]; then
+        fail "after the first Esc only Esc was sent, got '$got'"
+        break
+    fi
+done
+
+# --- Signals end the game at once while it blocks on a key (title screen). ---
+for signal in TERM INT; do
+    start_poker /dev/null
+    sleep 0.5
+    kill -s "$signal" "$poker_pid"
+    if wait_exit "$poker_pid" 5; then
+        [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status, wanted 0"
+    else
+        fail "SIG$signal did not end the game within 5 s"
+    fi
+    poker_pid=""
+done
+
+[ "$failures" = 0 ] && echo "window test passed"
+[ "$failures" = 0 ]
