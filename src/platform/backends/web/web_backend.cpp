@@ -12,8 +12,9 @@
 #include <string>
 #include <unistd.h>
 
-// Implemented in web_library.js. The three that wait suspend the program
-// (ASYNCIFY) and resume it from the browser's event loop.
+// Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
+// web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
+// from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
@@ -141,7 +142,8 @@ public:
 
 private:
     // Sends only the band of rows that differs from the last present: a
-    // flashing banner changes a strip, and a whole screen costs a millisecond.
+    // flashing banner changes a strip of the screen, and a redraw of the same
+    // pixels sends nothing.
     void present()
     {
         const unsigned char* fb = framebuffer();
