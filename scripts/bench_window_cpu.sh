@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# CPU use of the game window under Xvfb, in CPU seconds per wall second (all
+# threads, from /proc/PID/stat): waiting for a key, busy-waiting on the clock
+# (the dealer's two-second wait) and the flashing result banner.
+# Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated]
+#   --accelerated  use SDL's OpenGL renderer instead of the software one, to
+#                  compare (without a GPU that is Mesa llvmpipe)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+poker=build/poker
+accelerated=0
+for a in "$@"; do
+    case "$a" in
+    --accelerated) accelerated=1 ;;
+    *) poker=$a ;;
+    esac
+done
+poker=$(realpath "$poker")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "bench_window_cpu: $tool is not installed" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+xvfb_pid=""
+poker_pid=""
+cleanup() {
+    [ -z "$poker_pid" ] || kill "$poker_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+wait_for() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 15 test -s "$tmp/display" || { echo "bench_window_cpu: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY
+
+if [ "$accelerated" = 1 ]; then
+    export SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1
+    echo "renderer: accelerated (SDL_RENDER_DRIVER=opengl, SDL_FRAMEBUFFER_ACCELERATION=1)"
+else
+    echo "renderer: the game's default"
+fi
+
+(cd "$tmp" && exec "$poker" >"$tmp/poker.out" 2>&1) &
+poker_pid=$!
+find_window() {
+    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+window=""
+wait_for 15 find_window || { echo "bench_window_cpu: no window" >&2; exit 1; }
+keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
+
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$poker_pid/stat"; }
+
+# Adds the CPU ticks and wall milliseconds of one sample of $1 seconds to the
+# totals named $2 (ticks) and $3 (ms).
+sample() {
+    local t0 c0 t1 c1
+    t0=$(now_ms) c0=$(cpu_ticks)
+    sleep "$1"
+    t1=$(now_ms) c1=$(cpu_ticks)
+    eval "$2=\$(($2 + c1 - c0)) $3=\$(($3 + t1 - t0))"
+}
+
+report() {
+    awk -v what="$1" -v ticks="$2" -v ms="$3" -v hz="$hz" 'BEGIN {
+        cpu = ticks / hz; wall = ms / 1000
+        printf "%-50s %6.2f%% of one core (%.2f CPU s over %.1f s)\n", what, 100 * cpu / wall, cpu, wall
+    }'
+}
+
+sleep 1
+key_ticks=0 key_ms=0
+sample 5 key_ticks key_ms
+threads=$(awk '/^Threads:/ { print $2 }' "/proc/$poker_pid/status")
+
+# Title, main menu's Start Game, a $10 bet: the hold phase of a round.
+keys space Return 1 Return
+sleep 1
+clock_ticks=0 clock_ms=0 banner_ticks=0 banner_ms=0
+for round in 1 2 3; do
+    # Enter draws at once; the dealer's wait then runs for just over 2 s.
+    keys Return
+    sleep 0.3
+    sample 1.5 clock_ticks clock_ms
+    sleep 0.7
+    # The banner draws without pause and polls the keys: presents at ~60/s.
+    sample 2 banner_ticks banner_ms
+    # End the banner, Continue in the in-game menu, bet $10 again.
+    [ "$round" = 3 ] || { keys Escape Return 1 Return; sleep 1; }
+done
+
+echo "threads while waiting: $threads"
+report "waiting for a key (title screen)" "$key_ticks" "$key_ms"
+report "busy-waiting on the clock (the dealer's wait)" "$clock_ticks" "$clock_ms"
+report "flashing banner (no pause between draws)" "$banner_ticks" "$banner_ms"
+
+keys Escape Escape Escape
+wait_for 10 eval "! kill -0 $poker_pid 2>/dev/null" || echo "bench_window_cpu: the game did not end" >&2
