@@ -13,7 +13,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// Reference evaluator: the ranking rules written out literally, one step after the
+// Reference evaluator: the ranking written out literally, one step after the
 // other, working in the Hand itself (aces as 14, deuces set aside as -1) and
 // writing it back from a saved copy. Slow on purpose; the production evaluator
 // must agree with it on every hand.
@@ -42,7 +42,7 @@ walk_result reference_run_walk(const Hand w, int a, int b, int spare)
 
 int reference_determine_hand(Hand w, int have_wilds)
 {
-    // 1
+    // Clear the flags and save the cards.
     int have_straight = 0;
     int have_flush = 0;
     int have_two_pair = 0;
@@ -51,12 +51,12 @@ int reference_determine_hand(Hand w, int have_wilds)
     for (int p = 1; p <= 5; p++)
         card_save[p] = w[p];
 
-    // 2
+    // Aces high.
     for (int p = 1; p <= 5; p++)
         if (w[p].value == 1)
             w[p].value = 14;
 
-    // 3: exchange neighbours out of order and rescan from the start
+    // Sort: exchange neighbours out of order and rescan from the start.
     for (int p = 1; p <= 4;) {
         if (w[p].value > w[p + 1].value) {
             int card_temp = w[p].value;
@@ -70,10 +70,10 @@ int reference_determine_hand(Hand w, int have_wilds)
         }
     }
 
-    // 4
+    // The top card.
     int high_card = w[5].value;
 
-    // 5
+    // Set wild deuces aside: shift the rest down, -1 at the freed end.
     if (have_wilds != 0) {
         while (w[1].value == 2) {
             for (int p = 2; p <= 5 - wilds; p++)
@@ -85,7 +85,7 @@ int reference_determine_hand(Hand w, int have_wilds)
     }
     const int n = 5 - wilds;
 
-    // 6
+    // Pairs.
     int hand = nothing;
     for (int p = 1; p <= 4 - wilds; p++)
         if (w[p].value == w[p + 1].value) {
@@ -93,7 +93,7 @@ int reference_determine_hand(Hand w, int have_wilds)
             high_card = w[p].value;
         }
 
-    // 7
+    // Two pairs.
     for (int p = 1; p <= 2 - wilds; p++)
         if (w[p].value == w[p + 1].value && w[p + 2].value == w[p + 3].value) {
             hand = two_pair;
@@ -106,21 +106,21 @@ int reference_determine_hand(Hand w, int have_wilds)
     if (hand == two_pair)
         have_two_pair = 1;
 
-    // 8
+    // Three of a kind.
     for (int p = 1; p <= 3 - wilds; p++)
         if (w[p].value == w[p + 1].value && w[p + 1].value == w[p + 2].value) {
             hand = three_of_a_kind;
             high_card = w[p].value;
         }
 
-    // 9
+    // Straight.
     walk_result run = reference_run_walk(w, 1, n, wilds);
     if (run.spare >= 0) {
         hand = straight;
         have_straight = run.last_expected;
     }
 
-    // 10
+    // Flush.
     int card_temp = w[1].suit;
     int hand_temp = 1;
     for (int p = 2; p <= n; p++)
@@ -131,11 +131,11 @@ int reference_determine_hand(Hand w, int have_wilds)
         have_flush = 1;
     }
 
-    // 11
+    // Full house.
     if (have_two_pair == 1 && hand == three_of_a_kind)
         hand = full_house;
 
-    // 12
+    // Four of a kind.
     for (int p = 1; p <= 2 - wilds; p++)
         if (w[p].value == w[p + 1].value && w[p + 1].value == w[p + 2].value &&
             w[p + 2].value == w[p + 3].value) {
@@ -143,13 +143,13 @@ int reference_determine_hand(Hand w, int have_wilds)
             high_card = w[p].value;
         }
 
-    // 13, 14
+    // Straight flush, royal flush.
     if (have_flush == 1 && have_straight != 0)
         hand = straight_flush;
     if (hand == straight_flush && have_straight == 14)
         hand = royal_flush;
 
-    // 15, 16
+    // Oklahoma, low end then high end.
     int s = reference_run_walk(w, 1, 3 - wilds, wilds).spare;
     if ((s >= 0 && hand == pair) || s > 0)
         hand = oklahoma;
@@ -157,7 +157,7 @@ int reference_determine_hand(Hand w, int have_wilds)
     if ((s >= 0 && hand == pair) || s > 0)
         hand = oklahoma;
 
-    // 17
+    // Wild upgrades.
     while (wilds > 0) {
         if (hand == nothing)
             hand = pair;
@@ -174,7 +174,7 @@ int reference_determine_hand(Hand w, int have_wilds)
         wilds = wilds - 1;
     }
 
-    // 18
+    // Write back.
     for (int p = 1; p <= 5; p++)
         w[p] = card_save[p];
     return hand * 100 + high_card;
