@@ -3,7 +3,7 @@
 # threads, from /proc/PID/stat): waiting for a key, busy-waiting on the clock
 # (the dealer's two-second wait) and the flashing result banner.
 # Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated]
-#   --accelerated  use SDL's OpenGL renderer instead of the software one, to
+#   --accelerated  put the window surface on an OpenGL texture instead, to
 #                  compare (without a GPU that is Mesa llvmpipe)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,10 +48,10 @@ export DISPLAY=":$(head -n1 "$tmp/display")"
 unset WAYLAND_DISPLAY
 
 if [ "$accelerated" = 1 ]; then
-    export SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1
-    echo "renderer: accelerated (SDL_RENDER_DRIVER=opengl, SDL_FRAMEBUFFER_ACCELERATION=1)"
+    export SDL_FRAMEBUFFER_ACCELERATION=1
+    echo "presenting: window surface on an OpenGL texture (SDL_FRAMEBUFFER_ACCELERATION=1)"
 else
-    echo "renderer: the game's default"
+    echo "presenting: the game's default (X11: window surface in shared memory)"
 fi
 
 (cd "$tmp" && exec "$poker" >"$tmp/poker.out" 2>&1) &

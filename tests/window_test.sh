@@ -180,6 +180,10 @@ if ! wait_for 15 check_table; then
     cp "$tmp/shot.png" "${TMPDIR:-/tmp}/window_test_table.png" 2>/dev/null
 fi
 
+# Resized, the picture stays whole-factor scaled, centred on black.
+xdotool windowsize --sync "$window" 800 500 2>/dev/null
+wait_for 10 check_table || fail "in an 800x500 window: $(head -n 12 "$tmp/table.txt")"
+
 # The hold phase ignores these, so each key's codes show up in the log
 # without changing the screen. Alt+Enter toggles full screen and back.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \

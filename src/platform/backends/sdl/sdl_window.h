@@ -4,13 +4,37 @@
 #include "platform/backend.h"
 
 #define SDL_MAIN_HANDLED
-
 #include <SDL.h>
 #include <string>
+#include <vector>
+
+// The framebuffer drawn onto the window's surface: whole-factor scaled while
+// that fits, else the largest 4:3 fit, centred on black; after the first
+// update only the part that changed is converted again (sdl_picture.cpp).
+class sdl_picture {
+public:
+    // A new (or resized) surface: the next update draws everything.
+    void reset(SDL_Surface* s);
+    // Brings the surface up to date with the framebuffer. Returns false if
+    // nothing changed; else *all says whether the whole surface was drawn,
+    // and *rect is the part of the surface that changed.
+    bool update(bool* all, SDL_Rect* rect);
+
+private:
+    void draw(int x0, int y0, int x1, int y1);
+
+    SDL_Surface* surface = nullptr;
+    SDL_Rect picture{0, 0, 0, 0};
+    std::vector<int> source_x, source_y;  // the screen pixel each surface pixel shows
+    std::vector<Uint32> row;
+    std::vector<unsigned char> shown;     // the framebuffer as last drawn
+    Uint32 colour[16] = {};
+    bool everything = true;
+};
 
 class sdl_window : public backend {
 public:
-    // Opens the window and its renderer; on failure returns false with SDL's reason.
+    // Opens the window; on failure returns false with SDL's reason.
     bool open(std::string& why);
     void close();
 
@@ -26,14 +50,14 @@ private:
     void toggle_fullscreen();
 
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // the window's own; null when it must be fetched again
+    sdl_picture picture;
     Uint64 start_ticks = 0;
     Uint64 last_present = 0;
-    int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
     unsigned long shown_generation = 0;
-    bool texture_stale = true;  // the texture does not hold the framebuffer yet
-    bool redraw = true;         // the window needs painting even if nothing was drawn
+    unsigned long idle_generation = 0;
+    bool repaint = true;  // the window must be shown again even if nothing was drawn
+    int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
 };
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
