@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CPU use of the game window under Xvfb, in CPU seconds per wall second (all
 # threads, from /proc/PID/stat): waiting for a key, busy-waiting on the clock
-# (the dealer's two-second wait) and the flashing result banner.
+# (the dealer's two-second wait), the flashing result banner, a menu and the
+# broke screen; also the start-up time to the title screen and peak memory.
 # Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated]
 #   --accelerated  put the window surface on an OpenGL texture instead, to
 #                  compare (without a GPU that is Mesa llvmpipe)
@@ -54,7 +55,13 @@ else
     echo "presenting: the game's default (X11: window surface in shared memory)"
 fi
 
-(cd "$tmp" && exec "$poker" >"$tmp/poker.out" 2>&1) &
+# A saved game whose money fails the load check: loading it leads straight
+# to the broke screen, which the cards alone would reach only by chance.
+printf '0\r\n' >"$tmp/master.sve"
+printf 'Bench\r\n0\r\n105\r\n' >"$tmp/game0.sve"
+
+started_ns=$(date +%s%N)
+(cd "$tmp" && POKER_READY_LOG="$tmp/ready" exec "$poker" >"$tmp/poker.out" 2>&1) &
 poker_pid=$!
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
@@ -105,10 +112,36 @@ for round in 1 2 3; do
     [ "$round" = 3 ] || { keys Escape Return 1 Return; sleep 1; }
 done
 
+# End the last banner: the in-game menu waits for a key.
+keys Escape
+sleep 1
+menu_ticks=0 menu_ms=0
+sample 3 menu_ticks menu_ms
+# Load Game, slot 0: "CHEATER!", "GAME LOADED!", then the broke screen.
+keys Down Return
+sleep 0.5
+keys Return
+sleep 2.5
+keys space
+sleep 2.5
+keys space
+sleep 0.5
+broke_ticks=0 broke_ms=0
+sample 2 broke_ticks broke_ms
+peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$poker_pid/status")
+keys space
+sleep 0.5
+
+ready_ns=$(cat "$tmp/ready" 2>/dev/null || echo "$started_ns")
+awk -v a="$started_ns" -v b="$ready_ns" 'BEGIN { printf "start-up to the title screen waiting: %.0f ms\n", (b - a) / 1e6 }'
+echo "peak resident size: $peak_kb KB"
 echo "threads while waiting: $threads"
 report "waiting for a key (title screen)" "$key_ticks" "$key_ms"
 report "busy-waiting on the clock (the dealer's wait)" "$clock_ticks" "$clock_ms"
 report "flashing banner (no pause between draws)" "$banner_ticks" "$banner_ms"
+report "waiting for a key (in-game menu)" "$menu_ticks" "$menu_ms"
+report "broke screen (no pause between draws)" "$broke_ticks" "$broke_ms"
 
-keys Escape Escape Escape
+# The main menu: Esc says goodbye.
+keys Escape Escape
 wait_for 10 eval "! kill -0 $poker_pid 2>/dev/null" || echo "bench_window_cpu: the game did not end" >&2

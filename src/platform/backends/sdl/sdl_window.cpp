@@ -5,6 +5,8 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -163,10 +165,29 @@ void sdl_window::handle(const SDL_Event& e)
     }
 }
 
+// POKER_READY_LOG names a file that gets the wall-clock time (ns since 1970)
+// of the first key wait, so a benchmark can time start-up to the title screen.
+static void note_first_wait()
+{
+    static bool noted = false;
+    if (noted)
+        return;
+    noted = true;
+    if (const char* path = std::getenv("POKER_READY_LOG")) {
+        if (FILE* f = std::fopen(path, "w")) {
+            timespec ts;
+            clock_gettime(CLOCK_REALTIME, &ts);
+            std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fclose(f);
+        }
+    }
+}
+
 void sdl_window::wait_for_key()
 {
     if (dirty())
         present();
+    note_first_wait();
     while (queued_keys() == 0) {
         SDL_Event e;
         if (SDL_WaitEvent(&e))
