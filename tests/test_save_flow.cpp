@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "save_test_support.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,38 +21,7 @@
 
 namespace {
 
-class SaveFlow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        old_cwd = std::filesystem::current_path();
-        char tmpl[] = "/tmp/poker-save-flow-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(old_cwd);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path old_cwd, dir;
-};
-
-void put_file(const std::string& name, const std::string& bytes)
-{
-    std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string file_bytes(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        return "<missing>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+class SaveFlow : public temp_dir_test {};
 
 // Names in the current directory, sorted, so a stray temporary file shows.
 std::string listing()

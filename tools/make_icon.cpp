@@ -1,10 +1,9 @@
 // poker-make-icon: draws the ace of spades with the game's own card-face code
 // and writes it as a 128x128 RGBA PNG icon. Usage: poker-make-icon OUT.png
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/png.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,52 +85,6 @@ std::vector<unsigned char> scale_to_icon()
     return out;
 }
 
-void put32(std::vector<unsigned char>& v, unsigned long x)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        v.push_back(static_cast<unsigned char>(x >> shift));
-}
-
-void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
-{
-    put32(out, data.size());
-    size_t type_at = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32(out, crc32(0, out.data() + type_at, static_cast<uInt>(data.size() + 4)));
-}
-
-bool write_rgba_png(const char* path, const std::vector<unsigned char>& pixels, int width, int height)
-{
-    std::vector<unsigned char> raw;
-    raw.reserve((width * 4 + 1) * height);
-    for (int y = 0; y < height; y++) {
-        raw.push_back(0);  // no filter
-        raw.insert(raw.end(), pixels.begin() + y * width * 4, pixels.begin() + (y + 1) * width * 4);
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<unsigned char> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packed_size);
-
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> ihdr;
-    put32(ihdr, width);
-    put32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +99,7 @@ int main(int argc, char** argv)
     if (run_headless(options).status != 0)
         return 1;
     // What was drawn stays readable after the run ends.
-    if (!write_rgba_png(argv[1], scale_to_icon(), icon_size, icon_size)) {
+    if (!write_png(argv[1], icon_size, icon_size, 4, scale_to_icon().data())) {
         std::fprintf(stderr, "poker-make-icon: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -29,19 +29,14 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
 
 }  // namespace
 
-bool write_framebuffer_png(const char* path)
+bool write_png(const char* path, int width, int height, int channels, const unsigned char* pixels)
 {
-    const unsigned char* fb = framebuffer();
+    size_t row = static_cast<size_t>(width) * channels;
     std::vector<unsigned char> raw;
-    raw.reserve((SCREEN_WIDTH * 3 + 1) * SCREEN_HEIGHT);
-    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+    raw.reserve((row + 1) * height);
+    for (int y = 0; y < height; y++) {
         raw.push_back(0);  // no filter
-        for (int x = 0; x < SCREEN_WIDTH; x++) {
-            unsigned int rgb = palette_rgb[fb[y * SCREEN_WIDTH + x] & 15];
-            raw.push_back(static_cast<unsigned char>(rgb >> 16));
-            raw.push_back(static_cast<unsigned char>(rgb >> 8));
-            raw.push_back(static_cast<unsigned char>(rgb));
-        }
+        raw.insert(raw.end(), pixels + y * row, pixels + (y + 1) * row);
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packed_size);
@@ -51,9 +46,10 @@ bool write_framebuffer_png(const char* path)
 
     std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> ihdr;
-    put32(ihdr, SCREEN_WIDTH);
-    put32(ihdr, SCREEN_HEIGHT);
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    put32(ihdr, static_cast<unsigned long>(width));
+    put32(ihdr, static_cast<unsigned long>(height));
+    unsigned char colour_type = channels == 4 ? 6 : 2;  // RGBA or RGB
+    ihdr.insert(ihdr.end(), {8, colour_type, 0, 0, 0});
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", {});
@@ -64,4 +60,18 @@ bool write_framebuffer_png(const char* path)
     bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;
+}
+
+bool write_framebuffer_png(const char* path)
+{
+    const unsigned char* fb = framebuffer();
+    std::vector<unsigned char> rgb;
+    rgb.reserve(SCREEN_WIDTH * SCREEN_HEIGHT * 3);
+    for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; i++) {
+        unsigned int c = palette_rgb[fb[i] & 15];
+        rgb.push_back(static_cast<unsigned char>(c >> 16));
+        rgb.push_back(static_cast<unsigned char>(c >> 8));
+        rgb.push_back(static_cast<unsigned char>(c));
+    }
+    return write_png(path, SCREEN_WIDTH, SCREEN_HEIGHT, 3, rgb.data());
 }
