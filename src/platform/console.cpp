@@ -5,6 +5,8 @@
 
 #include <deque>
 
+// Nothing ever flushes this queue: keys typed while the game runs on its own
+// wait for the next screen that reads one, as on the old PC.
 static std::deque<unsigned char> queue;
 
 void keys_reset()
@@ -32,6 +34,8 @@ int kbhit()
     return queue.empty() ? 0 : 1;
 }
 
+// One code per read: an extended key's 0 and scan code are two reads, so a
+// screen that takes "any key" leaves the second code for the next one.
 int getch()
 {
     backend* b = active_backend();
