@@ -129,8 +129,12 @@ void bar(int left, int top, int right, int bottom)
         if (fill_pattern_id == SOLID_FILL) {
             std::memset(row + left, fill_colour, static_cast<size_t>(right - left + 1));
         } else {
+            // The pattern repeats every eight pixels: work out one cell per row.
+            unsigned char cell[8];
+            for (int i = 0; i < 8; i++)
+                cell[i] = static_cast<unsigned char>(fill_value(i, y));
             for (int x = left; x <= right; x++)
-                row[x] = static_cast<unsigned char>(fill_value(x, y));
+                row[x] = cell[x & 7];
         }
     }
     generation++;
