@@ -27,35 +27,6 @@ namespace {
 
 class SaveFiles : public temp_dir_test {};
 
-struct drawn {
-    int x, y, colour, size;
-    std::string text;
-};
-
-// The "text" lines of a transcript, unquoted.
-std::vector<drawn> texts_of(const std::string& transcript)
-{
-    std::vector<drawn> out;
-    std::istringstream lines(transcript);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream l(line);
-        std::string word;
-        drawn d;
-        int font;
-        if (!(l >> word) || word != "text" || !(l >> d.x >> d.y >> d.colour >> font >> d.size))
-            continue;
-        std::string rest = line.substr(line.find('"') + 1);
-        rest.pop_back();
-        for (size_t i = 0; i < rest.size(); i++) {
-            if (rest[i] == '\\' && i + 1 < rest.size())
-                i++;
-            d.text += rest[i];
-        }
-        out.push_back(d);
-    }
-    return out;
-}
 
 std::string run(const std::string& keys, std::function<void()> fn)
 {

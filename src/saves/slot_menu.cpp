@@ -4,15 +4,7 @@
 #include "saves/saves.h"
 
 #include "platform/platform.h"
-
-// The menus' arrow, 10 pixels lower to sit beside the slot rows.
-static void draw_slot_arrow(int c)
-{
-    int y = 30 * c + 55;
-    line(10, y, 70, y);
-    line(50, y - 10, 70, y);
-    line(50, y + 10, 70, y);
-}
+#include "screens/screens.h"
 
 static void draw_slot_row(int slot)
 {
@@ -52,23 +44,6 @@ int slot_menu(int tops)
     for (int i = 0; i <= tops; i++)
         draw_slot_row(i);
 
-    // Raw codes: a capital H or P moves the arrow like the arrow keys (kept as it was).
-    int c = 0;
-    int key;
-    do {
-        setcolor(WHITE);
-        draw_slot_arrow(c);
-        key = getch();
-        setcolor(BLACK);
-        draw_slot_arrow(c);
-        if (key == 72)
-            c--;
-        if (key == 80)
-            c++;
-        if (c < 0)
-            c = tops;
-        if (c > tops)
-            c = 0;
-    } while (key != 13 && key != 27);
-    return key == 27 ? -1 : c;
+    // The menus' arrow, 10 pixels lower to sit beside the slot rows, starting on slot 0.
+    return arrow_choice(0, tops, 55);
 }

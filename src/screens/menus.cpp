@@ -2,33 +2,24 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 
-static void draw_arrow(int c)
+static void draw_arrow(int y)
 {
-    int y = 30 * (c + 1) + 15;
     line(10, y, 70, y);
     line(50, y - 10, 70, y);
     line(50, y + 10, 70, y);
 }
 
-// Shared by all three menus. Only the key code is compared, so a capital H
-// or P moves the cursor like the arrows' second codes (kept as it was).
-static int run_menu(const char* title, const char* const* choices, int last, int choice)
+// Only the key code is compared, so a capital H or P moves the cursor like the
+// arrows' second codes (kept as it was). The wrap rule runs after every key.
+int arrow_choice(int choice, int last, int first_y)
 {
-    cleardevice();
-    setcolor(RED);
-    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
-    setcolor(BLUE);
-    for (int i = 0; i <= last; i++)
-        outtextxy(85, 30 * (i + 1), choices[i]);
-
     int key;
     do {
         setcolor(WHITE);
-        draw_arrow(choice);
+        draw_arrow(first_y + 30 * choice);
         key = getch();
         setcolor(BLACK);
-        draw_arrow(choice);
+        draw_arrow(first_y + 30 * choice);
         if (key == 72)
             choice--;
         if (key == 80)
@@ -39,6 +30,19 @@ static int run_menu(const char* title, const char* const* choices, int last, int
             choice = 0;
     } while (key != 13 && key != 27);
     return key == 27 ? -1 : choice;
+}
+
+// Shared by all three menus: the arrow of item i stands at Y = 30 * (i + 1) + 15.
+static int run_menu(const char* title, const char* const* choices, int last, int choice)
+{
+    cleardevice();
+    setcolor(RED);
+    settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
+    setcolor(BLUE);
+    for (int i = 0; i <= last; i++)
+        outtextxy(85, 30 * (i + 1), choices[i]);
+    return arrow_choice(choice, last, 45);
 }
 
 int menu()
