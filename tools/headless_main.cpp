@@ -8,9 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
+
+#include <sys/stat.h>
 
 static int usage(const std::string& why)
 {
@@ -19,14 +19,69 @@ static int usage(const std::string& why)
     return 2;
 }
 
-static bool read_all(std::istream& in, std::string& out)
+// Reads a stream that cannot be read twice (a pipe, the terminal) into memory.
+static bool read_all(std::FILE* in, std::string& out, std::string& why)
 {
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        out.append(buffer, n);
+    if (std::ferror(in)) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Opens the key script: a plain file is streamed, anything else that reads
+// (a pipe, a process substitution) is read whole. A folder or a failed read
+// is the user's error, reported rather than thrown.
+static bool open_keys(const std::string& path, headless_options& options, std::FILE*& file,
+                      std::string& why)
+{
+    if (path == "-")
+        return read_all(stdin, options.keys, why);
+    file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+        return false;
+    }
+    if (S_ISREG(st.st_mode)) {
+        options.keys_file = file;
+        return true;
+    }
+    return read_all(file, options.keys, why);
+}
+
+// Screenshots go into an existing folder; a missing one or a file is found
+// before the game starts, not at the first shot.
+static bool shots_folder_ok(const std::string& path, std::string& why)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "it is not a folder";
+        return false;
+    }
+    return true;
 }
 
 int main(int argc, char** argv)
 {
+    // The transcript goes through std::cout alone: its own buffer is faster.
+    std::ios::sync_with_stdio(false);
     headless_options options;
     std::string keys_path, transcript_path;
     for (int i = 1; i < argc; i++) {
@@ -52,16 +107,20 @@ int main(int argc, char** argv)
         }
     }
 
+    std::FILE* keys_file = nullptr;
     if (!keys_path.empty()) {
-        bool ok;
-        if (keys_path == "-") {
-            ok = read_all(std::cin, options.keys);
-        } else {
-            std::ifstream in(keys_path, std::ios::binary);
-            ok = in && read_all(in, options.keys);
+        std::string why;
+        bool ok = open_keys(keys_path, options, keys_file, why);
+        if (!ok) {
+            if (keys_file)
+                std::fclose(keys_file);
+            return usage("cannot read key script '" + keys_path + "': " + why);
         }
-        if (!ok)
-            return usage("cannot read key script '" + keys_path + "'");
+    }
+    if (!options.shots_dir.empty()) {
+        std::string why;
+        if (!shots_folder_ok(options.shots_dir, why))
+            return usage("cannot write screenshots into '" + options.shots_dir + "': " + why);
     }
 
     std::ofstream transcript_file;
@@ -75,11 +134,19 @@ int main(int argc, char** argv)
     }
 
     headless_result r = run_headless(options);
-    if (r.status == 2) {
-        std::fprintf(stderr, "poker-headless: %s\n", r.error.c_str());
-        return 2;
+    if (keys_file)
+        std::fclose(keys_file);
+    if (options.transcript == &transcript_file) {
+        transcript_file.close();
+        if (!transcript_file && r.status == 0) {
+            r.status = 1;
+            r.error = "cannot write the transcript";
+        }
     }
-    if (options.transcript)
-        options.transcript->flush();
+    if (r.status != 0) {
+        // Mended: a transcript or shot that could not be written no longer ends in silence with status 0.
+        std::fprintf(stderr, "poker-headless: %s\n", r.error.c_str());
+        return r.status;
+    }
     return 0;
 }

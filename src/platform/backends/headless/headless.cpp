@@ -6,46 +6,46 @@
 
 #include <cstdio>
 #include <ctime>
-#include <vector>
+#include <deque>
+#include <string>
 
 namespace {
 
 // After the script is used up, polls may go on this long before the run ends.
 constexpr long idle_limit_ms = 60000;
 
-void write_quoted(std::ostream& out, const char* s)
+void append_quoted(std::string& out, const char* s)
 {
-    out << '"';
+    out += '"';
     for (; *s; s++) {
         unsigned char c = static_cast<unsigned char>(*s);
         if (c == '\\')
-            out << "\\\\";
+            out += "\\\\";
         else if (c == '"')
-            out << "\\\"";
+            out += "\\\"";
         else if (c == '\t')
-            out << "\\t";
+            out += "\\t";
         else if (c < 32 || c > 126) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out << hex;
+            out += hex;
         } else
-            out << static_cast<char>(c);
+            out += static_cast<char>(c);
     }
-    out << '"';
+    out += '"';
 }
 
 class headless_backend : public backend {
 public:
-    headless_backend(const headless_options& o, key_script s)
-        : opts(o), script(std::move(s))
-    {
-    }
+    headless_backend(const headless_options& o, key_script_reader& r) : opts(o), script(r) {}
 
-    // Called once the platform is reset: every key up to the first wait is
+    // Called once the platform is reset: the keys up to the first wait are
     // typed ahead, as if typed before the program began.
-    void start() { release(); }
+    void start() { top_up(); }
 
     long virtual_ms() const { return now; }
+    const std::string& failure() const { return failed; }
+    int failure_status() const { return failed_status; }
 
     void wait_for_key() override
     {
@@ -83,7 +83,7 @@ public:
     {
         while (!shots.empty() && shots.front().keys_before <= consumed) {
             write_shot(shots.front().name);
-            shots.erase(shots.begin());
+            shots.pop_front();
         }
     }
 
@@ -91,34 +91,52 @@ public:
     {
         consumed++;
         last_key_ms = now;
-        if (wait_pending && !wait_started && consumed == pushed) {
-            wait_started = true;
-            wait_start = now;
+        if (opts.transcript) {
+            line.assign("key ");
+            append_number(code);
+            line += '\n';
+            emit();
+            // A transcript that can no longer be written (a full disk, a
+            // closed pipe) ends the run: all that follows would be lost.
+            if (!*opts.transcript) {
+                note_transcript_state();
+                throw program_end{0};
+            }
         }
-        if (opts.transcript)
-            *opts.transcript << "key " << code << '\n';
+        if (queued_keys() == 0)
+            top_up();
     }
 
     void on_text(int x, int y, int colour, int font, int size, const char* text) override
     {
         if (!opts.transcript)
             return;
-        *opts.transcript << "text " << x << ' ' << y << ' ' << colour << ' ' << font << ' '
-                         << size << ' ';
-        write_quoted(*opts.transcript, text);
-        *opts.transcript << '\n';
+        line.assign("text ");
+        for (int v : {x, y, colour, font, size}) {
+            append_number(v);
+            line += ' ';
+        }
+        append_quoted(line, text);
+        line += '\n';
+        emit();
     }
 
     void on_clear() override
     {
-        if (opts.transcript)
-            *opts.transcript << "clear\n";
+        if (opts.transcript) {
+            line.assign("clear\n");
+            emit();
+        }
     }
 
     void finish(bool by_program)
     {
-        if (opts.transcript)
-            *opts.transcript << (by_program ? "end program" : "end keys") << '\n';
+        if (opts.transcript) {
+            line.assign(by_program ? "end program\n" : "end keys\n");
+            emit();
+            opts.transcript->flush();
+            note_transcript_state();
+        }
         write_shot("final");
     }
 
@@ -128,27 +146,68 @@ private:
         std::string name;
     };
 
-    bool script_done() const { return next >= script.items.size() && !wait_pending; }
+    bool script_done() const { return script_ended && !wait_pending; }
 
-    // Types every key up to the next wait; a wait holds back the rest until
-    // the keys before it are used and its time has passed.
-    void release()
+    // Types keys until one is queued or a wait holds the rest back. The queue
+    // is never empty while typed-ahead keys remain, so the program sees just
+    // what it would if the whole script had been typed before it began, and
+    // a script of any length costs a few bytes of queue.
+    void top_up()
     {
-        wait_pending = false;
-        while (next < script.items.size()) {
-            const script_item& item = script.items[next++];
+        script_item item;
+        while (!wait_pending && !script_ended && queued_keys() == 0) {
+            if (!script.next(item)) {
+                script_ended = true;
+                if (!script.error().empty()) {
+                    fail(2, script.error());
+                    throw program_end{0};
+                }
+                return;
+            }
             if (item.kind == script_item::key) {
-                push_key(item.value);
+                push_key(static_cast<int>(item.value));
                 pushed++;
             } else if (item.kind == script_item::shot) {
-                shots.push_back({pushed, script.shot_names[static_cast<size_t>(item.value)]});
+                shots.push_back({pushed, std::move(item.name)});
             } else {
+                // Read only once every key before it is used: it starts now.
                 wait_pending = true;
                 wait_ms = item.value;
                 wait_started = consumed == pushed;
                 wait_start = now;
-                return;
             }
+        }
+    }
+
+    void release()
+    {
+        wait_pending = false;
+        top_up();
+    }
+
+    void append_number(int v)
+    {
+        char digits[16];
+        int n = std::snprintf(digits, sizeof digits, "%d", v);
+        line.append(digits, static_cast<size_t>(n));
+    }
+
+    void emit()
+    {
+        opts.transcript->write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+
+    void note_transcript_state()
+    {
+        if (!*opts.transcript)
+            fail(1, "cannot write the transcript");
+    }
+
+    void fail(int status, const std::string& why)
+    {
+        if (failed.empty()) {
+            failed = why;
+            failed_status = status;
         }
     }
 
@@ -158,12 +217,12 @@ private:
             return;
         std::string path = opts.shots_dir + "/" + name + ".png";
         if (!write_framebuffer_png(path.c_str()))
-            std::fprintf(stderr, "poker-headless: cannot write %s\n", path.c_str());
+            fail(1, "cannot write " + path);
     }
 
     const headless_options& opts;
-    key_script script;
-    size_t next = 0;
+    key_script_reader& script;
+    bool script_ended = false;
     long now = 0;
     long pushed = 0;
     long consumed = 0;
@@ -172,7 +231,10 @@ private:
     bool wait_started = false;
     long wait_start = 0;
     long wait_ms = 0;
-    std::vector<pending_shot> shots;
+    std::deque<pending_shot> shots;
+    std::string line;  // one transcript line, written whole
+    std::string failed;  // the first output or script failure
+    int failed_status = 0;
 };
 
 }  // namespace
@@ -180,15 +242,27 @@ private:
 headless_result run_headless(const headless_options& options)
 {
     headless_result result;
-    key_script items;
-    if (!parse_key_script(options.keys, items, result.error)) {
+    // The whole script is checked before the program starts, so a bad token
+    // anywhere runs nothing; then it is read again as the keys are typed.
+    {
+        key_script_reader check = options.keys_file ? key_script_reader(options.keys_file)
+                                                    : key_script_reader(options.keys);
+        if (!check_key_script(check, result.error)) {
+            result.status = 2;
+            return result;
+        }
+    }
+    if (options.keys_file && std::fseek(options.keys_file, 0, SEEK_SET) != 0) {
         result.status = 2;
+        result.error = "cannot read the key script again: it is not a file";
         return result;
     }
-    headless_backend b(options, std::move(items));
+    key_script_reader script = options.keys_file ? key_script_reader(options.keys_file)
+                                                 : key_script_reader(options.keys);
+    headless_backend b(options, script);
     platform_start(&b);
-    b.start();
     try {
+        b.start();
         if (options.program)
             options.program();
         else
@@ -200,5 +274,9 @@ headless_result run_headless(const headless_options& options)
     b.finish(result.program_ended);
     platform_stop();
     result.virtual_ms = b.virtual_ms();
+    if (!b.failure().empty()) {
+        result.status = b.failure_status();
+        result.error = b.failure();
+    }
     return result;
 }

@@ -1,21 +1,27 @@
 // The headless backend: scripted keys, a virtual clock, PNG shots and a
 // transcript of everything drawn. Runs the game (or any function) in-process.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
 
 struct headless_options {
     long seed = -1;                 // stands in for the time of day; -1: the real time
-    std::string keys;               // the key script text
+    std::string keys;               // the key script text, unless keys_file is set
+    // A seekable script file, read from the start twice: once to check it
+    // whole, once as the keys are typed. Never held in memory.
+    std::FILE* keys_file = nullptr;
     std::string shots_dir;          // empty: no screenshots
     std::ostream* transcript = nullptr;
     std::function<void()> program;  // empty: the game itself
 };
 
 struct headless_result {
-    int status = 0;           // 0 ran; 2 the script was malformed
-    std::string error;        // why status is 2
+    // 0 ran; 1 a transcript or shot could not be written; 2 the script was
+    // malformed or could not be read
+    int status = 0;
+    std::string error;        // why status is not 0
     bool program_ended = false;  // true: "end program", false: "end keys"
     long virtual_ms = 0;      // the virtual clock when the run ended
 };

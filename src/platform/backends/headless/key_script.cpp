@@ -1,7 +1,8 @@
-// Parser of the headless key scripts.
+// Reader of the headless key scripts, one item at a time from a file or text.
 #include "platform/backends/headless/key_script.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,11 @@ const named_key named_keys[] = {
     {"f1", 0, 59},     {"f2", 0, 60},   {"f3", 0, 61},   {"f4", 0, 62},    {"f5", 0, 63},
     {"f6", 0, 64},     {"f7", 0, 65},   {"f8", 0, 66},   {"f9", 0, 67},    {"f10", 0, 68},
 };
+
+// Longer names than this inside angle brackets are not names at all.
+constexpr size_t max_name_length = 80;
+// How much of a bad token an error message quotes.
+constexpr size_t quoted_length = 60;
 
 bool all_digits(const std::string& s)
 {
@@ -42,14 +48,23 @@ bool safe_shot_name(const std::string& s)
     return true;
 }
 
-bool parse_name(const std::string& name, key_script& script)
+script_item key_item(int code)
 {
-    std::vector<script_item>& items = script.items;
+    script_item item;
+    item.kind = script_item::key;
+    item.value = code;
+    return item;
+}
+
+// Every name the brackets may hold; false (with a reason when there is more to
+// say than "bad token") for anything else.
+bool parse_name(const std::string& name, std::deque<script_item>& out, std::string& reason)
+{
     for (const named_key& k : named_keys) {
         if (name == k.name) {
             if (k.first >= 0)
-                items.push_back({script_item::key, k.first});
-            items.push_back({script_item::key, k.second});
+                out.push_back(key_item(k.first));
+            out.push_back(key_item(k.second));
             return true;
         }
     }
@@ -57,67 +72,173 @@ bool parse_name(const std::string& name, key_script& script)
         long v = std::atol(name.c_str() + 5);
         if (v > 255)
             return false;
-        items.push_back({script_item::key, static_cast<int>(v)});
+        out.push_back(key_item(static_cast<int>(v)));
         return true;
     }
     if (name.compare(0, 5, "wait:") == 0 && all_digits(name.substr(5))) {
-        items.push_back({script_item::wait, static_cast<int>(std::atol(name.c_str() + 5))});
+        script_item item;
+        item.kind = script_item::wait;
+        item.value = std::atol(name.c_str() + 5);
+        if (item.value > max_script_wait_ms) {
+            reason = "a wait may last one hour (" + std::to_string(max_script_wait_ms) +
+                     " ms) at most";
+            return false;
+        }
+        out.push_back(item);
         return true;
     }
     if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {
-        items.push_back({script_item::shot, static_cast<int>(script.shot_names.size())});
-        script.shot_names.push_back(name.substr(5));
+        script_item item;
+        item.kind = script_item::shot;
+        item.name = name.substr(5);
+        out.push_back(std::move(item));
         return true;
     }
     return false;
 }
 
+bool ends_token(int c)
+{
+    return c < 0 || std::isspace(c) || c == '#';
+}
+
+// A token as a message can show it: the first characters, unprintable bytes
+// written as \xHH, so a stray binary file cannot garble the terminal.
+std::string printable(const std::string& token)
+{
+    std::string out;
+    size_t n = token.size() < quoted_length ? token.size() : quoted_length;
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 32 || c > 126) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (token.size() > quoted_length)
+        out += "...";
+    return out;
+}
+
 }  // namespace
 
-bool parse_key_script(const std::string& text, key_script& script, std::string& error)
+key_script_reader::key_script_reader(std::FILE* f) : file(f) {}
+
+key_script_reader::key_script_reader(const std::string& text)
+    : cur(text.data()), end(text.data() + text.size())
 {
-    script.items.clear();
-    script.shot_names.clear();
-    script.items.reserve(text.size());
-    int line = 1;
-    size_t i = 0, n = text.size();
-    while (i < n) {
-        char c = text[i];
-        if (c == '\n') {
-            line++;
-            i++;
+}
+
+bool key_script_reader::fill()
+{
+    if (!file || !why.empty())
+        return false;
+    size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (n == 0) {
+        if (std::ferror(file))
+            why = std::string("cannot read the key script: ") + std::strerror(errno);
+        return false;
+    }
+    cur = buffer;
+    end = buffer + n;
+    return true;
+}
+
+bool key_script_reader::next(script_item& item)
+{
+    while (ready.empty()) {
+        if (!why.empty())
+            return false;
+        if (in_token) {
+            if (!read_token_items())
+                return false;
             continue;
         }
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            i++;
-            continue;
-        }
+        int c = peek();
+        if (c < 0)
+            return false;
         if (c == '#') {
-            while (i < n && text[i] != '\n')
-                i++;
+            while ((c = peek()) >= 0 && c != '\n')
+                cur++;
+            continue;
+        }
+        if (c == '\n')
+            line++;
+        if (std::isspace(c)) {
+            cur++;
             continue;
         }
         // One token: up to the next white space or comment.
-        size_t start = i;
-        while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != '#')
-            i++;
-        std::string token = text.substr(start, i - start);
-        size_t j = 0;
-        while (j < token.size()) {
-            if (token[j] != '<') {
-                script.items.push_back({script_item::key, static_cast<unsigned char>(token[j])});
-                j++;
-                continue;
-            }
-            size_t close = token.find('>', j);
-            if (close == std::string::npos ||
-                !parse_name(token.substr(j + 1, close - j - 1), script)) {
-                error = "bad token '" + token + "' on line " + std::to_string(line);
-                return false;
-            }
-            j = close + 1;
-        }
+        in_token = true;
+        token.clear();
     }
-    script.items.shrink_to_fit();
+    item = std::move(ready.front());
+    ready.pop_front();
     return true;
+}
+
+// Reads the next key (or bracketed name) of the current token.
+bool key_script_reader::read_token_items()
+{
+    auto take = [this](int c) {
+        cur++;
+        if (token.size() <= quoted_length)
+            token += static_cast<char>(c);
+    };
+    int c = peek();
+    if (ends_token(c)) {
+        in_token = false;
+        return why.empty();
+    }
+    take(c);
+    if (c != '<') {
+        ready.push_back(key_item(c));
+        return true;
+    }
+    std::string name;
+    for (;;) {
+        c = peek();
+        if (ends_token(c) || name.size() > max_name_length)
+            return fail_token("");
+        take(c);
+        if (c == '>')
+            break;
+        name += static_cast<char>(c);
+    }
+    std::string reason;
+    if (!parse_name(name, ready, reason))
+        return fail_token(reason);
+    return true;
+}
+
+bool key_script_reader::fail_token(const std::string& reason)
+{
+    if (!why.empty())
+        return false;  // the read itself failed
+    // The rest of the token, as far as the message quotes it.
+    for (int c; token.size() <= quoted_length && !ends_token(c = peek());) {
+        token += static_cast<char>(c);
+        cur++;
+    }
+    if (!why.empty())
+        return false;
+    why = "bad token '" + printable(token) + "' on line " + std::to_string(line);
+    if (!reason.empty())
+        why += ": " + reason;
+    ready.clear();
+    return false;
+}
+
+bool check_key_script(key_script_reader& reader, std::string& error)
+{
+    script_item item;
+    while (reader.next(item)) {
+    }
+    error = reader.error();
+    return error.empty();
 }
