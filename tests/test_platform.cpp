@@ -174,6 +174,18 @@ TEST(Keys, WaitHoldsKeysBackOnTheVirtualClock)
     EXPECT_LE(seen_at, 560);
 }
 
+TEST(Keys, AWaitOfOneHourIsTheLongestAllowed)
+{
+    long read_at = -1;
+    headless_result r = run("a <wait:3600000> b", [&] {
+        getch();
+        getch();  // blocks: the virtual clock jumps the hour
+        read_at = clock_ms();
+    });
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(read_at, 3600000 / CLOCK_TICK_MS * CLOCK_TICK_MS);
+}
+
 TEST(Clock, AdvancesInWholeTicks)
 {
     run("", [] {
@@ -311,13 +323,22 @@ TEST(TextFile, BoundedFieldLeavesTheRestOfTheLine)
 
 TEST(Script, MalformedTokensNameTokenAndLine)
 {
-    struct { const char* script; const char* message; } cases[] = {
+    struct { std::string script, message; } cases[] = {
         {"1 2\n<enter> <bogus>", "bad token '<bogus>' on line 2"},
         {"<code:256>", "bad token '<code:256>' on line 1"},
         {"<wait:abc>", "bad token '<wait:abc>' on line 1"},
         {"\n\n<enter", "bad token '<enter' on line 3"},
         {"<shot:../escape>", "bad token '<shot:../escape>' on line 1"},
         {"<shot:>", "bad token '<shot:>' on line 1"},
+        // Unprintable bytes are escaped; a long token is cut at 60 characters.
+        {"ok <\x01\xff\\>", "bad token '<\\x01\\xFF\\\\>' on line 1"},
+        {"<enter>" + std::string(200, 'a') + "<x>",
+         "bad token '<enter>" + std::string(53, 'a') + "...' on line 1"},
+        {"<" + std::string(100000, 'b'), "bad token '<" + std::string(59, 'b') + "...' on line 1"},
+        {"<wait:3600001>",
+         "bad token '<wait:3600001>' on line 1: a wait may last one hour (3600000 ms) at most"},
+        {"<wait:99999999>",
+         "bad token '<wait:99999999>' on line 1: a wait may last one hour (3600000 ms) at most"},
     };
     for (const auto& c : cases) {
         headless_options o;
