@@ -212,6 +212,40 @@ TEST(StrokedFonts, EveryFixedScreenFits) {
     }
 }
 
+// The glyph cache must give exactly the pixels of the plain stroke drawing,
+// whatever the pen's sub-pixel offset: font_draw is the model here.
+TEST(GlyphCache, DrawsThePixelsOfThePlainStrokes) {
+    std::string text = printable_ascii() + "\t\x01\x7f\xc4\xff";
+    for (int font : {int(DEFAULT_FONT), int(SANS_SERIF_FONT), int(EUROPEAN_FONT), 5}) {
+        for (int size = -1; size <= 11; ++size) {
+            for (int x : {3, -29}) {
+                for (int y : {-7}) {
+                    ink plain = draw(font, size, text, x, y);
+                    std::set<std::pair<int, int>> cached;
+                    long plotted = 0;
+                    struct sink { std::set<std::pair<int, int>>* px; long* n; } k{&cached, &plotted};
+                    font_draw_glyphs(font, size, x, y, text.c_str(),
+                                     [](int gx, int gy, const font_glyph& g, void* ctx) {
+                                         auto* s = static_cast<sink*>(ctx);
+                                         for (int i = 0; i < g.count; ++i) {
+                                             const font_run& r = g.runs[i];
+                                             EXPECT_GE(r.dx, g.left);
+                                             EXPECT_LE(r.dx + r.length - 1, g.right);
+                                             EXPECT_GE(r.dy, g.top);
+                                             EXPECT_LE(r.dy, g.bottom);
+                                             for (int j = 0; j < r.length; ++j, ++*s->n)
+                                                 s->px->emplace(gx + r.dx + j, gy + r.dy);
+                                         }
+                                     },
+                                     &k);
+                    EXPECT_EQ(cached, plain.pixels) << font << " " << size << " " << x << " " << y;
+                    EXPECT_EQ(plotted, long(cached.size())) << "each pixel once";
+                }
+            }
+        }
+    }
+}
+
 // ---- The font sheet: every font at every size the game uses, for a person to look at ----
 
 struct canvas {

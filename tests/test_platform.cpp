@@ -1,6 +1,7 @@
 // The platform layer: drawing primitives, keys, clock, generator, conversions, files.
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/fonts.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,57 @@ TEST(Graphics, SlashHatchRepeatsEveryEightPixelsDiagonally)
                 EXPECT_EQ(getpixel(x, y), getpixel(x, y + 8));
                 EXPECT_EQ(getpixel(x + 1, y), getpixel(x, y + 1));  // "/" direction
             }
+    });
+}
+
+TEST(Graphics, PatternBarsOfAnyWidthKeepTheHatchOfTheScreen)
+{
+    run("", [] {
+        // Three lit pixels of every eight along a row, one further left each row
+        // down, fixed to the screen rather than to the bar.
+        struct { int left, top, right, bottom; } bars[] = {
+            {3, 5, 3, 9}, {1, 1, 6, 2}, {5, 20, 70, 41}, {633, 470, 700, 500}, {-4, -4, 12, 3},
+        };
+        for (const auto& b : bars) {
+            cleardevice();
+            setfillstyle(SLASH_FILL, LIGHTRED);
+            bar(b.left, b.top, b.right, b.bottom);
+            for (int y = 0; y < 480; y++)
+                for (int x = 0; x < 640; x++) {
+                    bool inside = x >= b.left && x <= b.right && y >= b.top && y <= b.bottom;
+                    int want = inside && ((x + y) & 7) < 3 ? LIGHTRED : BLACK;
+                    ASSERT_EQ(getpixel(x, y), want) << x << "," << y << " in bar " << b.left;
+                }
+        }
+    });
+}
+
+TEST(Graphics, TextClippedAtEachEdgeKeepsThePixelsOnScreen)
+{
+    run("", [] {
+        struct { int font, size, x, y; } cases[] = {
+            {SANS_SERIF_FONT, 5, -37, 200}, {SANS_SERIF_FONT, 10, 560, -40},
+            {EUROPEAN_FONT, 4, 300, 455},   {DEFAULT_FONT, 3, 600, 470},
+            {EUROPEAN_FONT, 1, -3, -2},
+        };
+        for (const auto& c : cases) {
+            cleardevice();
+            setcolor(YELLOW);
+            settextstyle(c.font, HORIZ_DIR, c.size);
+            const char* text = "You're broke! Wg";
+            outtextxy(c.x, c.y, text);
+            // The model: every pixel the font plots, where it falls on screen.
+            static std::vector<unsigned char> want;
+            want.assign(640 * 480, BLACK);
+            font_draw(c.font, c.size, c.x, c.y, text, [](int x, int y, void*) {
+                if (x >= 0 && x < 640 && y >= 0 && y < 480)
+                    want[y * 640 + x] = YELLOW;
+            }, nullptr);
+            int differ = 0;
+            for (int i = 0; i < 640 * 480; i++)
+                differ += framebuffer()[i] != want[i];
+            EXPECT_EQ(differ, 0) << c.font << " " << c.size << " at " << c.x << "," << c.y;
+        }
     });
 }
 

@@ -5,6 +5,10 @@
 #include "font_data.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 // Stroked sizes scale font units to pixels by x/48 across and y/48 down. Hershey
@@ -109,7 +113,128 @@ void draw_bitmap(int size, int x, int y, const unsigned char* text, plot_fn plot
     }
 }
 
+// ---- Glyphs as cached runs of pixels ----
+
+// Where a glyph's runs sit in the pool, and their box; count < 0: not worked out yet.
+struct span_ref {
+    std::uint32_t first = 0;
+    std::int32_t count = -1;
+    std::int16_t left = 0, top = 0, right = -1, bottom = -1;
+};
+
+// A stroked glyph at pen offset pen*scale = 48q + r lands q pixels right of
+// where it lands at offset r, so it has 48 shapes per size; a bitmap glyph one.
+constexpr int offsets = scale_den;
+constexpr int stroke_slots = 2 * 11 * 95 * offsets;
+constexpr int bitmap_slots = 11 * 256;
+
+struct span_cache {
+    std::vector<font_run> pool;
+    std::vector<span_ref> refs = std::vector<span_ref>(stroke_slots + bitmap_slots);
+};
+
+span_cache& cache() {
+    static span_cache c;
+    return c;
+}
+
+void collect_pixel(int x, int y, void* ctx) {
+    static_cast<std::vector<std::pair<int, int>>*>(ctx)->emplace_back(y, x);
+}
+
+// Sorted by row, then column; repeated pixels (strokes cross) merged.
+void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref& ref) {
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    ref.first = static_cast<std::uint32_t>(c.pool.size());
+    for (size_t i = 0; i < pixels.size();) {
+        size_t j = i + 1;
+        while (j < pixels.size() && pixels[j].first == pixels[i].first &&
+               pixels[j].second == pixels[j - 1].second + 1)
+            j++;
+        font_run run{short(pixels[i].second), short(pixels[i].first), short(j - i)};
+        c.pool.push_back(run);
+        if (i == 0 || run.dx < ref.left) ref.left = run.dx;
+        if (i == 0 || run.dx + run.length - 1 > ref.right) ref.right = short(run.dx + run.length - 1);
+        if (i == 0) ref.top = run.dy;
+        ref.bottom = run.dy;
+        i = j;
+    }
+    ref.count = static_cast<std::int32_t>(c.pool.size() - ref.first);
+}
+
+const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_font& f,
+                                  stroke_scale s, unsigned char ch, int r) {
+    span_cache& c = cache();
+    int slot = ((((font == SANS_SERIF_FONT ? 0 : 1) * 11 + clamp_size(size)) * 95 + (ch - 32)) *
+                offsets) + r;
+    span_ref& ref = c.refs[static_cast<size_t>(slot)];
+    if (ref.count >= 0) return ref;
+    // Drawn exactly as draw_stroked draws it, with the pen's sub-pixel part r.
+    std::vector<std::pair<int, int>> pixels;
+    const font_data::stroke_glyph& g = f.glyphs[ch - 32];
+    const std::int8_t* p = f.points + 2 * g.first;
+    const std::int8_t* end = p + 2 * g.count;
+    bool in_stroke = false;
+    int last_x = 0, last_y = 0;
+    for (; p != end; p += 2) {
+        if (p[0] == font_data::pen_up_marker) { in_stroke = false; continue; }
+        int px = int(floor_div(r + p[0] * s.x, scale_den));
+        int py = int(floor_div(p[1] * s.y, scale_den));
+        if (in_stroke)
+            line_after_start(last_x, last_y, px, py, collect_pixel, &pixels);
+        else
+            collect_pixel(px, py, &pixels);
+        in_stroke = true;
+        last_x = px;
+        last_y = py;
+    }
+    add_runs(pixels, c, ref);
+    return ref;
+}
+
+const span_ref& bitmap_glyph_runs(int size, unsigned char ch) {
+    span_cache& c = cache();
+    span_ref& ref = c.refs[static_cast<size_t>(stroke_slots + clamp_size(size) * 256 + ch)];
+    if (ref.count >= 0) return ref;
+    std::vector<std::pair<int, int>> pixels;
+    const unsigned char one[2] = {ch, 0};
+    draw_bitmap(size, 0, 0, one, collect_pixel, &pixels);
+    add_runs(pixels, c, ref);
+    return ref;
+}
+
+void emit_glyph(const span_ref& ref, int x, int y, glyph_fn emit, void* ctx) {
+    if (ref.count <= 0) return;
+    font_glyph g{cache().pool.data() + ref.first, ref.count, ref.left, ref.top, ref.right, ref.bottom};
+    emit(x, y, g, ctx);
+}
+
 } // namespace
+
+void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn emit, void* ctx) {
+    if (!text) return;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const font_data::stroke_font* f = stroke_font_for(font);
+    if (!f) {
+        int step = 8 * clamp_size(size);
+        for (; *bytes; ++bytes, x += step)
+            emit_glyph(bitmap_glyph_runs(size, *bytes), x, y, emit, ctx);
+        return;
+    }
+    stroke_scale s = stroke_scale_for(font, size);
+    long long pen = 0; // font units from x
+    for (; *bytes; ++bytes) {
+        unsigned char ch = *bytes;
+        if (ch >= 32 && ch <= 126) {
+            long long at = pen * s.x;
+            long long q = floor_div(at, scale_den);
+            int r = int(at - q * scale_den);
+            emit_glyph(stroke_glyph_runs(font, size, *f, s, ch, r), x + int(q), y, emit, ctx);
+        }
+        pen += stroke_advance(*f, ch);
+    }
+}
 
 void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot, void* ctx) {
     if (!text) return;

@@ -16,6 +16,20 @@
 // bytes outside 32..126 draw nothing and take no room.
 using plot_fn = void (*)(int x, int y, void* ctx);
 void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot, void* ctx);
+// The same pixels as font_draw, each once, glyph by glyph: a glyph is a list
+// of runs along its rows, relative to the point glyph(x, y, ...) is given,
+// and the box [left, right] x [top, bottom] they lie in. Glyphs are worked out
+// once per font, size and sub-pixel pen offset and then reused, which makes
+// text drawn again and again several times faster. The runs are only valid
+// during the call.
+struct font_run { short dx, dy, length; };
+struct font_glyph {
+    const font_run* runs;
+    int count;
+    int left, top, right, bottom;
+};
+using glyph_fn = void (*)(int x, int y, const font_glyph& glyph, void* ctx);
+void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn glyph, void* ctx);
 int font_text_width(int font, int size, const char* text);
 // The same for every text of a font and size: for the stroked fonts, the rows a
 // capital covers.

@@ -6,6 +6,7 @@
 #include "platform/internal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -113,6 +114,21 @@ void setfillstyle(int pattern, int colour)
     fill_colour = colour & 15;
 }
 
+// Columns left..right of a row, column x taking cell[x % 8]: eight pixels a
+// store where the row allows.
+static void fill_row(unsigned char* row, int left, int right, const unsigned char cell[8])
+{
+    std::uint64_t word;
+    std::memcpy(&word, cell, 8);
+    int x = left;
+    for (; x <= right && (x & 7); x++)
+        row[x] = cell[x & 7];
+    for (; x + 7 <= right; x += 8)
+        std::memcpy(row + x, &word, 8);
+    for (; x <= right; x++)
+        row[x] = cell[x & 7];
+}
+
 void bar(int left, int top, int right, int bottom)
 {
     if (left > right) std::swap(left, right);
@@ -124,19 +140,14 @@ void bar(int left, int top, int right, int bottom)
     if (left > right || top > bottom)
         return;
     mark_rows(top, bottom);
-    for (int y = top; y <= bottom; y++) {
-        unsigned char* row = pixels + y * SCREEN_WIDTH;
-        if (fill_pattern_id == SOLID_FILL) {
-            std::memset(row + left, fill_colour, static_cast<size_t>(right - left + 1));
-        } else {
-            // The pattern repeats every eight pixels: work out one cell per row.
-            unsigned char cell[8];
-            for (int i = 0; i < 8; i++)
-                cell[i] = static_cast<unsigned char>(fill_value(i, y));
-            for (int x = left; x <= right; x++)
-                row[x] = cell[x & 7];
-        }
-    }
+    // The pattern repeats every eight pixels and every eight rows: work out
+    // the 8x8 cell once.
+    unsigned char cell[8][8];
+    for (int r = 0; r < 8; r++)
+        for (int i = 0; i < 8; i++)
+            cell[r][i] = static_cast<unsigned char>(fill_value(i, r));
+    for (int y = top; y <= bottom; y++)
+        fill_row(pixels + y * SCREEN_WIDTH, left, right, cell[y & 7]);
     generation++;
 }
 
@@ -190,14 +201,48 @@ void settextstyle(int font, int direction, int size)
     text_style = {font, direction, size};
 }
 
-static void plot_text_pixel(int x, int y, void* /*ctx*/)
+static inline void fill_run(unsigned char* p, int length, unsigned char colour)
 {
-    put(x, y, draw_colour);
+    // Most runs of stroked text are a single pixel: no call for those.
+    if (length == 1)
+        *p = colour;
+    else
+        std::memset(p, colour, static_cast<size_t>(length));
+}
+
+static void fill_glyph(int x, int y, const font_glyph& g, void* /*ctx*/)
+{
+    unsigned char colour = static_cast<unsigned char>(draw_colour);
+    if (x + g.left >= 0 && x + g.right < SCREEN_WIDTH && y + g.top >= 0 &&
+        y + g.bottom < SCREEN_HEIGHT) {
+        // All on screen, as nearly every glyph is: no clipping per run.
+        unsigned char* origin = pixels + y * SCREEN_WIDTH + x;
+        for (int i = 0; i < g.count; i++) {
+            const font_run& r = g.runs[i];
+            fill_run(origin + r.dy * SCREEN_WIDTH + r.dx, r.length, colour);
+        }
+        mark_rows(y + g.top, y + g.bottom);
+        return;
+    }
+    for (int i = 0; i < g.count; i++) {
+        const font_run& r = g.runs[i];
+        int row = y + r.dy, left = x + r.dx, end = left + r.length;
+        if (row < 0 || row >= SCREEN_HEIGHT)
+            continue;
+        if (left < 0)
+            left = 0;
+        if (end > SCREEN_WIDTH)
+            end = SCREEN_WIDTH;
+        if (left >= end)
+            continue;
+        fill_run(pixels + row * SCREEN_WIDTH + left, end - left, colour);
+        mark_rows(row, row);
+    }
 }
 
 void outtextxy(int x, int y, const char* text)
 {
-    font_draw(text_style.font, text_style.size, x, y, text, plot_text_pixel, nullptr);
+    font_draw_glyphs(text_style.font, text_style.size, x, y, text, fill_glyph, nullptr);
     generation++;
     if (backend* b = active_backend())
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);

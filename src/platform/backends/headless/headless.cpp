@@ -188,8 +188,16 @@ private:
     void append_number(int v)
     {
         char digits[16];
-        int n = std::snprintf(digits, sizeof digits, "%d", v);
-        line.append(digits, static_cast<size_t>(n));
+        char* end = digits + sizeof digits;
+        char* p = end;
+        unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+        do {
+            *--p = static_cast<char>('0' + u % 10);
+            u /= 10;
+        } while (u);
+        if (v < 0)
+            *--p = '-';
+        line.append(p, static_cast<size_t>(end - p));
     }
 
     void emit()
