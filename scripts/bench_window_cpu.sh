@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # CPU use of the game window under Xvfb, in CPU seconds per wall second (all
-# threads, from /proc/PID/stat): waiting for a key, busy-waiting on the clock
-# (the dealer's two-second wait), the flashing result banner, a menu and the
-# broke screen; also the start-up time to the title screen and peak memory.
-# Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated]
+# threads, from /proc/PID/stat), of the game alone and of the game and the X
+# server together: waiting for a key, busy-waiting on the clock (the dealer's
+# two-second wait), the flashing result banner, a menu and the broke screen;
+# also the start-up time to the title screen and peak memory.
+# Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated] [--screen WxH] [--window WxH]
 #   --accelerated  put the window surface on an OpenGL texture instead, to
 #                  compare (without a GPU that is Mesa llvmpipe)
+#   --screen WxH   the X screen's size (default 1280x1024: the window opens at
+#                  twice the size; 800x600 gives a 640x480 window)
+#   --window WxH   resize the window at the start, as full screen on a screen of
+#                  that size would (Xvfb has no window manager to do that)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 poker=build/poker
 accelerated=0
-for a in "$@"; do
-    case "$a" in
+screen=1280x1024
+resize=""
+while [ $# -gt 0 ]; do
+    case "$1" in
     --accelerated) accelerated=1 ;;
-    *) poker=$a ;;
+    --window) resize=$2; shift ;;
+    --screen) screen=$2; shift ;;
+    *) poker=$1 ;;
     esac
+    shift
 done
 poker=$(realpath "$poker")
 for tool in Xvfb xdotool; do
@@ -42,7 +52,7 @@ wait_for() {
     done
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 15 test -s "$tmp/display" || { echo "bench_window_cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"
@@ -72,42 +82,51 @@ wait_for 15 find_window || { echo "bench_window_cpu: no window" >&2; exit 1; }
 keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
 
 hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$poker_pid/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Adds the CPU ticks and wall milliseconds of one sample of $1 seconds to the
-# totals named $2 (ticks) and $3 (ms).
+# Adds the CPU ticks of the game, of the X server, and the wall milliseconds of
+# one sample of $1 seconds to the totals named $2_game, $2_x and $2_ms.
 sample() {
-    local t0 c0 t1 c1
-    t0=$(now_ms) c0=$(cpu_ticks)
+    local t0 c0 x0 t1 c1 x1
+    t0=$(now_ms) c0=$(cpu_ticks "$poker_pid") x0=$(cpu_ticks "$xvfb_pid")
     sleep "$1"
-    t1=$(now_ms) c1=$(cpu_ticks)
-    eval "$2=\$(($2 + c1 - c0)) $3=\$(($3 + t1 - t0))"
+    t1=$(now_ms) c1=$(cpu_ticks "$poker_pid") x1=$(cpu_ticks "$xvfb_pid")
+    eval "$2_game=\$((${2}_game + c1 - c0)) $2_x=\$((${2}_x + x1 - x0)) $2_ms=\$((${2}_ms + t1 - t0))"
 }
 
+# The figures of one phase: the game, and the game with the X server.
 report() {
-    awk -v what="$1" -v ticks="$2" -v ms="$3" -v hz="$hz" 'BEGIN {
-        cpu = ticks / hz; wall = ms / 1000
-        printf "%-50s %6.2f%% of one core (%.2f CPU s over %.1f s)\n", what, 100 * cpu / wall, cpu, wall
+    local game x ms
+    eval "game=\$${2}_game x=\$${2}_x ms=\$${2}_ms"
+    awk -v what="$1" -v game="$game" -v x="$x" -v ms="$ms" -v hz="$hz" -v goal="${3:-}" 'BEGIN {
+        wall = ms / 1000
+        printf "%-46s game %5.2f%%, game + X server %5.2f%% of one core over %.0f s%s\n", what,
+            100 * game / hz / wall, 100 * (game + x) / hz / wall, wall, goal == "" ? "" : " (goal <= " goal "%)"
     }'
 }
 
 sleep 1
-key_ticks=0 key_ms=0
-sample 5 key_ticks key_ms
+if [ -n "$resize" ]; then
+    xdotool windowsize "$window" "${resize%x*}" "${resize#*x}"
+    sleep 1
+fi
+size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+key_game=0 key_x=0 key_ms=0
+sample 5 key
 threads=$(awk '/^Threads:/ { print $2 }' "/proc/$poker_pid/status")
 
 # Title, main menu's Start Game, a $10 bet: the hold phase of a round.
 keys space Return 1 Return
 sleep 1
-clock_ticks=0 clock_ms=0 banner_ticks=0 banner_ms=0
+clock_game=0 clock_x=0 clock_ms=0 banner_game=0 banner_x=0 banner_ms=0
 for round in 1 2 3; do
     # Enter draws at once; the dealer's wait then runs for just over 2 s.
     keys Return
     sleep 0.3
-    sample 1.5 clock_ticks clock_ms
+    sample 1.5 clock
     sleep 0.7
-    # The banner draws without pause and polls the keys: presents at ~60/s.
-    sample 2 banner_ticks banner_ms
+    # The banner draws without pause and polls the keys: one pass a frame.
+    sample 4 banner
     # End the banner, Continue in the in-game menu, bet $10 again.
     [ "$round" = 3 ] || { keys Escape Return 1 Return; sleep 1; }
 done
@@ -115,8 +134,8 @@ done
 # End the last banner: the in-game menu waits for a key.
 keys Escape
 sleep 1
-menu_ticks=0 menu_ms=0
-sample 3 menu_ticks menu_ms
+menu_game=0 menu_x=0 menu_ms=0
+sample 3 menu
 # Load Game, slot 0: "CHEATER!", "GAME LOADED!", then the broke screen.
 keys Down Return
 sleep 0.5
@@ -126,8 +145,8 @@ keys space
 sleep 2.5
 keys space
 sleep 0.5
-broke_ticks=0 broke_ms=0
-sample 2 broke_ticks broke_ms
+broke_game=0 broke_x=0 broke_ms=0
+sample 6 broke
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$poker_pid/status")
 keys space
 sleep 0.5
@@ -136,11 +155,12 @@ ready_ns=$(cat "$tmp/ready" 2>/dev/null || echo "$started_ns")
 awk -v a="$started_ns" -v b="$ready_ns" 'BEGIN { printf "start-up to the title screen waiting: %.0f ms\n", (b - a) / 1e6 }'
 echo "peak resident size: $peak_kb KB"
 echo "threads while waiting: $threads"
-report "waiting for a key (title screen)" "$key_ticks" "$key_ms"
-report "busy-waiting on the clock (the dealer's wait)" "$clock_ticks" "$clock_ms"
-report "flashing banner (no pause between draws)" "$banner_ticks" "$banner_ms"
-report "waiting for a key (in-game menu)" "$menu_ticks" "$menu_ms"
-report "broke screen (no pause between draws)" "$broke_ticks" "$broke_ms"
+echo "window: $size on a $screen screen"
+report "waiting for a key (title screen)" key
+report "busy-waiting on the clock (the dealer's wait)" clock
+report "flashing banner (no pause between draws)" banner 1.5
+report "waiting for a key (in-game menu)" menu
+report "broke screen (no pause between draws)" broke 2
 
 # The main menu: Esc says goodbye.
 keys Escape Escape

@@ -17,6 +17,11 @@ public:
     // A key poll found no key, or the clock was read: take in events, present
     // at most once per display frame, maybe sleep about a millisecond.
     virtual void idle() = 0;
+    // A key poll found no key. As idle(), but when the program has drawn
+    // since the last poll (a screen that draws until a key, one pass per
+    // poll) the pass is complete and nothing more can be seen before the next
+    // display frame: a backend may show it then and rest until that frame.
+    virtual void idle_polling_keys() { idle(); }
     // Raw milliseconds since start (the platform rounds down to clock ticks).
     virtual long millis() = 0;
     // Seconds since 1970.

@@ -30,7 +30,7 @@ int kbhit()
     b->on_key_request();
     if (!queue.empty())
         return 1;
-    b->idle();
+    b->idle_polling_keys();
     return queue.empty() ? 0 : 1;
 }
 

@@ -47,12 +47,21 @@ static int fill_value(int x, int y)
 static int dirty_top = 0;
 static int dirty_bottom = SCREEN_HEIGHT - 1;
 
+// Rows drawn on (or cleared) since a backend last took them: a present need
+// compare no others with what it showed.
+static int touched_top = 0;
+static int touched_bottom = SCREEN_HEIGHT - 1;
+
 static inline void mark_rows(int top, int bottom)
 {
     if (top < dirty_top)
         dirty_top = top;
     if (bottom > dirty_bottom)
         dirty_bottom = bottom;
+    if (top < touched_top)
+        touched_top = top;
+    if (bottom > touched_bottom)
+        touched_bottom = bottom;
 }
 
 static inline void put(int x, int y, int colour)
@@ -65,6 +74,10 @@ static inline void put(int x, int y, int colour)
 
 static void clear_pixels()
 {
+    if (dirty_top < touched_top)
+        touched_top = dirty_top;
+    if (dirty_bottom > touched_bottom)
+        touched_bottom = dirty_bottom;
     if (dirty_top <= dirty_bottom)
         std::memset(pixels + dirty_top * SCREEN_WIDTH, 0,
                     static_cast<size_t>(dirty_bottom - dirty_top + 1) * SCREEN_WIDTH);
@@ -76,6 +89,8 @@ static void clear_pixels()
 void graphics_reset()
 {
     clear_pixels();
+    touched_top = 0;
+    touched_bottom = SCREEN_HEIGHT - 1;
     draw_colour = WHITE;
     fill_pattern_id = SOLID_FILL;
     fill_colour = WHITE;
@@ -270,3 +285,12 @@ int getpixel(int x, int y)
 
 const unsigned char* framebuffer() { return pixels; }
 unsigned long framebuffer_generation() { return generation; }
+
+bool take_touched_rows(int* top, int* bottom)
+{
+    *top = touched_top;
+    *bottom = touched_bottom;
+    touched_top = SCREEN_HEIGHT;
+    touched_bottom = -1;
+    return *top <= *bottom;
+}

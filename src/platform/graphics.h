@@ -59,6 +59,9 @@ int getpixel(int x, int y);
 const unsigned char* framebuffer();
 // Rises whenever a pixel may have changed, so a backend presents only what changed.
 unsigned long framebuffer_generation();
+// The band of rows drawn on or cleared since the last call (all of them after
+// a reset); false when there is none. For the one backend that presents.
+bool take_touched_rows(int* top, int* bottom);
 
 // The standard 16-colour EGA/VGA palette, as 0xRRGGBB.
 extern const unsigned int palette_rgb[16];

@@ -87,11 +87,15 @@ bool sdl_picture::update(bool* all, SDL_Rect* rect)
 {
     const unsigned char* fb = framebuffer();
     int x0 = 0, y0 = 0, x1 = SCREEN_WIDTH - 1, y1 = SCREEN_HEIGHT - 1;
+    int top = 0, bottom = -1;
+    bool touched = take_touched_rows(&top, &bottom);
     *all = everything;
     if (!everything) {
+        if (!touched)
+            return false;
         // The rows that changed, then the columns within them.
         y0 = -1;
-        for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        for (int y = top; y <= bottom; y++) {
             if (std::memcmp(fb + y * SCREEN_WIDTH, &shown[y * SCREEN_WIDTH], SCREEN_WIDTH) != 0) {
                 if (y0 < 0)
                     y0 = y;

@@ -233,6 +233,40 @@ void sdl_window::idle()
         handle(e);
 }
 
+void sdl_window::take_events()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+}
+
+// The banner and the broke screen draw a whole pass and then poll the keys,
+// over and over with no pause. Only the picture at each display frame can be
+// seen, so each pass is shown at the next frame and the program rests until
+// then: one pass, one present and one wake-up a frame, whatever the window's size.
+void sdl_window::idle_polling_keys()
+{
+    unsigned long generation = framebuffer_generation();
+    if (generation == idle_generation) {
+        idle();
+        return;
+    }
+    idle_generation = generation;
+    // A plain sleep, not a wait on events: each wait and each look at the
+    // queue costs the X connection several system calls, and a key pressed
+    // meanwhile is taken a few milliseconds later, before this pass is shown.
+    Uint64 now = SDL_GetTicks64();
+    Uint64 due = last_present + frame_ms;
+    if (now < due)
+        SDL_Delay(static_cast<Uint32>(due - now));
+    int before = queued_keys();
+    take_events();
+    if (queued_keys() != before)
+        return;  // the program reads it at once: no need to show this pass
+    if (dirty())
+        present();
+}
+
 long sdl_window::millis()
 {
     return static_cast<long>(SDL_GetTicks64() - start_ticks);

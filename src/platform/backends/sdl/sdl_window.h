@@ -40,11 +40,13 @@ public:
 
     void wait_for_key() override;
     void idle() override;
+    void idle_polling_keys() override;
     long millis() override;
     long seconds_of_day() override;
 
 private:
     void handle(const SDL_Event& e);
+    void take_events();
     bool dirty() const;
     void present();
     void toggle_fullscreen();
