@@ -45,6 +45,7 @@ void display_message(const char* message)
         line(from_x, getmaxy(), tip_x, tip_y);
     }
 
+    press_any_key();
     long start = clock_ms();
     while (!kbhit() && (clock_ms() - start) / 1000.0 < 4.0) {
     }
@@ -68,6 +69,7 @@ void display_win(int winner)
         for (int dy = -1; dy <= 1; dy++)
             outtextxy(getmaxx() / 2 - textwidth(win) / 2 + dx, 100 + dy, win);
 
+    press_any_key();
     int color = random_below(getmaxcolor());
     do {
         color++;
@@ -83,6 +85,7 @@ void display_win(int winner)
 void display_broke()
 {
     const char* broke = "You're broke!";
+    press_any_key();
     while (!kbhit()) {
         settextstyle(EUROPEAN_FONT, HORIZ_DIR, random_below(5));
         setcolor(random_below(16));
@@ -114,5 +117,6 @@ void title_screen()
     outtextxy(getmaxx() / 2 - textwidth(author) / 2, getmaxy() / 10 + 2 * textheight(title), author);
     outtextxy(getmaxx() / 2 - textwidth(press_key) / 2, getmaxy() * 3 / 4, press_key);
     draw_card_xy(2, 1, getmaxx() / 2 - 42, getmaxy() / 2 - 82, 1);
+    press_any_key();
     getch();
 }
