@@ -30,6 +30,8 @@ void display_message(const char* message)
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 5);
     cleardevice();
+    // A press during the letters ends the wait after them, as a key would.
+    press_any_key();
     for (unsigned x = 0; x < length; x++) {
         setcolor(random_below(15) + 1);
         int tip_x = left + static_cast<int>(x) * char_width;
@@ -45,7 +47,6 @@ void display_message(const char* message)
         line(from_x, getmaxy(), tip_x, tip_y);
     }
 
-    press_any_key();
     long start = clock_ms();
     while (!kbhit() && (clock_ms() - start) / 1000.0 < 4.0) {
     }
