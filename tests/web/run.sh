@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
-# plays it in headless Chromium. Usage: run.sh BUILD_DIR
+# plays it in headless Chromium, with a keyboard and as a phone. Usage: run.sh BUILD_DIR
 # Exits 77 (skipped) only when emscripten, Chromium or Node.js is not installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,4 +22,5 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
 fi
 
 bash "$root/scripts/build-web.sh" "$out"
-exec node "$here/browser_test.js" "$out/site"
+node "$here/browser_test.js" "$out/site"
+exec node "$here/touch_test.js" "$out/site"
