@@ -1,7 +1,7 @@
 // Press zones: what a press at a point of the picture types, on the zones the
 // screens name, and the <click:X,Y> token that presses in a key script.
+#include "harness.h"
 #include "platform/backend.h"
-#include "platform/backends/headless/headless.h"
 #include "platform/platform.h"
 #include "round/round.h"
 #include "saves/saves.h"
@@ -10,21 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-headless_result run(const std::string& keys, std::function<void()> fn, std::ostream* t = nullptr)
+game_run run(const std::string& keys, std::function<void()> fn)
 {
-    headless_options o;
-    o.keys = keys;
-    o.seed = 3;
-    o.program = std::move(fn);
-    o.transcript = t;
-    return run_headless(o);
+    return run_function(keys, std::move(fn), 3);
 }
 
 // Every code a press at (x, y) queues, read back at once.
@@ -166,43 +159,44 @@ TEST(Press, SlotChooserRowsSitTenPixelsLower)
 
 TEST(Press, AnyKeyScreensGoOnAtAnyPress)
 {
-    std::ostringstream t;
-    headless_result r = run("<click:0,0> <click:639,479> <click:320,240> <click:1,478>", [] {
+    game_run g = run("<click:0,0> <click:639,479> <click:320,240> <click:1,478>", [] {
         title_screen();
         show_instructions();
         display_win(1);
-    }, &t);
-    EXPECT_TRUE(r.program_ended);
-    // Each press typed one key and the script ran out with nothing left over.
-    std::istringstream lines(t.str());
-    std::string line;
-    int keys = 0;
-    while (std::getline(lines, line))
-        keys += line.rfind("key ", 0) == 0;
-    EXPECT_EQ(keys, 4);
+    });
+    EXPECT_TRUE(g.result.program_ended);
+    // Each press typed one key, and the script ran out with nothing left over.
+    std::vector<int> keys;
+    int presses = 0;
+    for (const event& e : g.events) {
+        if (e.kind == event::key)
+            keys.push_back(e.code);
+        presses += e.kind == event::press;
+    }
+    EXPECT_EQ(presses, 4);
+    EXPECT_EQ(keys, (std::vector<int>{' ', ' ', ' ', ' '}));
 }
 
 TEST(Press, CardsHoldTheTableDrawsAndTheGapsDoNothing)
 {
     // Press cards 2 and 5, a gap between cards, the empty band under the
     // HOLDING lines, card 2 again; then the dealer's side draws.
-    std::ostringstream t;
-    run("1<enter> <click:180,100> <click:500,190> <click:130,100> <click:300,215> "
-        "<click:141,15> <click:320,300> <wait:3000> <click:0,0>",
-        [] { play_game(100.0f, 0); }, &t);
-    std::string s = t.str();
+    game_run g = run("1<enter> <click:180,100> <click:500,190> <click:130,100> <click:300,215> "
+                     "<click:141,15> <click:320,300> <wait:3000> <click:0,0>",
+                     [] { play_game(100.0f, 0); });
     // The HOLDING lines drawn before the draw: white for a hold, black to release.
     std::vector<std::string> holds;
-    std::istringstream lines(s.substr(0, s.find("press 320 300")));
-    std::string line;
-    std::smatch m;
-    const std::regex holding("^text (\\d+) 177 (\\d+) 3 2 \"HOLDING\"$");
-    while (std::getline(lines, line))
-        if (std::regex_match(line, m, holding))
-            holds.push_back(m[1].str() + (m[2] == "15" ? " on" : " off"));
+    for (const event& e : g.events) {
+        if (e.kind == event::press && e.y == 300)
+            break;
+        if (e.kind == event::text && e.str == "HOLDING")
+            holds.push_back(std::to_string(e.x) + (e.colour == WHITE ? " on" : " off"));
+    }
     EXPECT_EQ(holds, (std::vector<std::string>{"140 on", "440 on", "140 off"}));
-    EXPECT_NE(s.find("\"You have "), std::string::npos);
-    EXPECT_NE(s.find("\"YOU "), std::string::npos);
+    // The draw came from the press on the dealer's side; the banner from the last.
+    EXPECT_NE(g.transcript.find("\"You have "), std::string::npos);
+    EXPECT_NE(g.transcript.find("\"YOU "), std::string::npos);
+    EXPECT_TRUE(g.result.program_ended);
 }
 
 TEST(Script, ClickTokens)
@@ -217,7 +211,10 @@ TEST(Script, ClickTokens)
         {"<click:,2>", false},   {"<click:1,>", false},
     };
     for (const auto& c : cases) {
-        headless_result r = run(c.script, [] {});
+        headless_options o;
+        o.keys = c.script;
+        o.program = [] {};
+        headless_result r = run_headless(o);
         EXPECT_EQ(r.status == 0, c.ok) << c.script << " " << r.error;
     }
 }

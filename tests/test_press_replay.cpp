@@ -1,32 +1,21 @@
 // A whole game played by presses alone (tests/replay/press_game.keys) against
 // the same game typed on the keyboard: the presses must type exactly the
 // keys, so every screen, every code read and the saved file come out the same.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 
 #include <gtest/gtest.h>
 
-#include "save_test_support.h"
-
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <regex>
-#include <sstream>
 #include <string>
 
 namespace {
 
 class PressReplay : public temp_dir_test {};
 
-std::string script(const std::string& name)
-{
-    std::ifstream in(std::string(POKER_SOURCE_DIR) + "/tests/replay/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 struct played {
-    std::string transcript;  // without the press lines and the times of keys
+    std::string transcript;  // without the press lines and the times
     int presses = 0;
     std::string game0;
     bool program_ended = false;
@@ -34,26 +23,17 @@ struct played {
 
 played play(const std::string& keys_file)
 {
-    std::ostringstream t;
-    headless_options o;
-    o.keys = script(keys_file);
+    run_options o;
     o.seed = 7;
-    o.transcript = &t;
-    headless_result r = run_headless(o);
-    EXPECT_EQ(r.status, 0) << r.error;
+    o.frames = true;  // the picture before every key read, too
+    game_run g = run_script(source_file("tests/replay/" + keys_file), o);
     played out;
-    out.program_ended = r.program_ended;
+    out.program_ended = g.result.program_ended;
     out.game0 = file_bytes("game0.sve");
-    std::istringstream lines(t.str());
-    std::string line;
-    const std::regex key_time("^(key \\d+) at \\d+$");
-    while (std::getline(lines, line)) {
-        if (line.rfind("press ", 0) == 0) {
-            out.presses++;
-            continue;
-        }
-        out.transcript += std::regex_replace(line, key_time, "$1") + "\n";
-    }
+    for (const event& e : g.events)
+        out.presses += e.kind == event::press;
+    std::string plain = without_key_times(g.transcript);
+    out.transcript = std::regex_replace(plain, std::regex("press \\d+ \\d+\n"), "");
     return out;
 }
 

@@ -3,6 +3,9 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <ctime>
@@ -106,8 +109,18 @@ public:
             wait_started = true;
             wait_start = now;
         }
-        if (opts.transcript)
-            *opts.transcript << "key " << code << '\n';
+        if (!opts.transcript)
+            return;
+        if (opts.frames && framebuffer_generation() != framed) {
+            // The picture the player saw when the key was read: golden replays
+            // then prove that every pixel stays as it was.
+            framed = framebuffer_generation();
+            unsigned long crc = crc32(0, framebuffer(), SCREEN_WIDTH * SCREEN_HEIGHT);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%08lx", crc);
+            *opts.transcript << "frame " << hex << '\n';
+        }
+        *opts.transcript << "key " << code << " at " << now << '\n';
     }
 
     void on_text(int x, int y, int colour, int font, int size, const char* text) override
@@ -129,7 +142,7 @@ public:
     void finish(bool by_program)
     {
         if (opts.transcript)
-            *opts.transcript << (by_program ? "end program" : "end keys") << '\n';
+            *opts.transcript << (by_program ? "end program" : "end keys") << " at " << now << '\n';
         write_shot("final");
     }
 
@@ -151,7 +164,7 @@ private:
         click_pending = false;
         int x = click_at % 640, y = click_at / 640;
         if (opts.transcript)
-            *opts.transcript << "press " << x << ' ' << y << '\n';
+            *opts.transcript << "press " << x << ' ' << y << " at " << now << '\n';
         int before = queued_keys();
         press_at(x, y);
         pushed += queued_keys() - before;
@@ -206,6 +219,7 @@ private:
     long wait_ms = 0;
     bool click_pending = false;
     int click_at = 0;
+    unsigned long framed = ~0ul;
     std::vector<pending_shot> shots;
 };
 
