@@ -205,6 +205,13 @@ async function layouts(browser, url, figures) {
         await page.getByRole('button', { name: 'Hide the key bar', exact: true }).click();
         const s3 = await rect_of(page, '#screen');
         assert(Math.abs(s3.w - s.w) < 0.5, c.name + ': hiding the bar did not give the room back');
+        // A mouse click plays as a tap does: the title goes on, a row is chosen.
+        const at = log.mark();
+        await page.mouse.click(s3.left + s3.w / 2, s3.top + s3.h / 2);
+        await log.wait_for_text('Start Game', at);
+        const at2 = log.mark();
+        await page.mouse.click(s3.left + 300 * s3.w / 640, s3.top + 100 * s3.h / 480);
+        await log.wait_for_text('Instructions:', at2);
       }
       log.check();
     } finally {
