@@ -17,9 +17,9 @@
 // from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
-// The next key code (0..255), a press (picture_press + y * 640 + x), or -1.
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
 void web_trace_clear();
+// The next key code (0..255), a press (picture_press + y * 640 + x), or -1.
 int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
