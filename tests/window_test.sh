@@ -221,17 +221,21 @@ for code in ${got#"$expected "}; do
     fi
 done
 
-# --- Presses: mouse clicks at scale 2 choose menu rows and hold cards. ------
-# White pixels of the screen shot inside a box of the game's 640x480 (the
-# window is 1280x960 here, so the picture fills it at twice the size).
+# --- Presses: mouse clicks at scale 2 choose menu rows and hold cards; then
+# through the letterbox of an 800x500 window.
+# White pixels of the screen shot inside a box of the game's 640x480 (while
+# the window is 1280x960 the picture fills it at twice the size).
 white_in() {
     import -window "$window" "$tmp/press.png" 2>/dev/null || { echo 0; return; }
     convert "$tmp/press.png" -crop "$(($3 * 2))x$(($4 * 2))+$(($1 * 2))+$(($2 * 2))" +repage \
         -fill black +opaque white -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
-# Clicks the picture's pixel (x, y).
+# Clicks the picture's pixel (x, y), the picture standing at (left, top) of
+# the window at the given scale.
+scale=2 left=0 top=0
 click() {
-    xdotool mousemove --window "$window" $(($1 * 2 + 1)) $(($2 * 2 + 1)) click 1
+    xdotool mousemove --window "$window" $((left + $1 * scale + scale / 2)) \
+        $((top + $2 * scale + scale / 2)) click 1
     sleep 0.4
 }
 holding_shown() {
@@ -252,9 +256,13 @@ holding_shown 140 && fail "card 2 shows HOLDING without a click"
 click 320 400                   # the dealer's side draws
 sleep 3                         # the dealer's wait, then the banner
 click 320 240                   # ends the banner
+# An 800x500 window shows the picture at its own size, centred.
+xdotool windowsize --sync "$window" 800 500 2>/dev/null
+sleep 0.5
+scale=1 left=80 top=10
 xdotool click 5 click 5         # the wheel moves the arrow down two rows
 sleep 0.4
-click 300 160                   # row 4, Exit: two more rows down, then Enter
+click 300 175                   # row 4, Exit, near its foot: two more rows down, then Enter
 click 320 240                   # "Goodbye!"
 if wait_exit "$poker_pid" 10; then
     [ "$exit_status" = 0 ] || fail "the press game ended with status $exit_status"
@@ -262,7 +270,7 @@ else
     fail "the press game did not end: $(tr '\n' ' ' <"$tmp/press.log")"
 fi
 poker_pid=""
-expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 160 5|press 320 240 1|"
+expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 175 5|press 320 240 1|"
 got=$(grep -v '^$' "$tmp/press.log" | tr '\n' '|')
 [ "$got" = "$expected" ] || fail "presses: got '$got', wanted '$expected'"
 
