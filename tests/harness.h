@@ -21,7 +21,7 @@ struct event {
     int x = 0, y = 0, colour = 0, font = 0, size = 0;  // text; press: x, y
     std::string str;  // text, unquoted; end: "program" or "keys"; frame: the checksum
     int code = 0;                                      // key
-    long ms = 0;      // key, end, press: the virtual ms
+    long ms = 0;                                       // key, end, press: the virtual ms
     std::string line;                                  // the line as written
 };
 

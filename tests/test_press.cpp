@@ -39,26 +39,26 @@ TEST(Press, ZonesTypeTheirCodeAndNothingElseDoes)
         press_zone(10, 20, 30, 40, '7');
         press_zone(100, 100, 199, 149, 13);
         // Both corners belong to the zone; a pixel further does not.
-        EXPECT_EQ(codes_of_press(10, 20), codes{'7'});
-        EXPECT_EQ(codes_of_press(30, 40), codes{'7'});
-        EXPECT_EQ(codes_of_press(31, 40), codes{});
-        EXPECT_EQ(codes_of_press(30, 41), codes{});
-        EXPECT_EQ(codes_of_press(9, 20), codes{});
-        EXPECT_EQ(codes_of_press(150, 120), codes{13});
-        EXPECT_EQ(codes_of_press(-1, 120), codes{});
-        EXPECT_EQ(codes_of_press(640, 120), codes{});
+        EXPECT_EQ(codes_of_press(10, 20), codes {'7'});
+        EXPECT_EQ(codes_of_press(30, 40), codes {'7'});
+        EXPECT_EQ(codes_of_press(31, 40), codes {});
+        EXPECT_EQ(codes_of_press(30, 41), codes {});
+        EXPECT_EQ(codes_of_press(9, 20), codes {});
+        EXPECT_EQ(codes_of_press(150, 120), codes {13});
+        EXPECT_EQ(codes_of_press(-1, 120), codes {});
+        EXPECT_EQ(codes_of_press(640, 120), codes {});
         // The zone named last lies on top: an any-key screen drawn over a table.
         press_any_key();
-        EXPECT_EQ(codes_of_press(150, 120), codes{' '});
-        EXPECT_EQ(codes_of_press(639, 479), codes{' '});
-        EXPECT_EQ(codes_of_press(0, 0), codes{' '});
-        EXPECT_EQ(codes_of_press(640, 0), codes{});
+        EXPECT_EQ(codes_of_press(150, 120), codes {' '});
+        EXPECT_EQ(codes_of_press(639, 479), codes {' '});
+        EXPECT_EQ(codes_of_press(0, 0), codes {' '});
+        EXPECT_EQ(codes_of_press(640, 0), codes {});
         // A new screen starts without zones; so does press_clear.
         cleardevice();
-        EXPECT_EQ(codes_of_press(150, 120), codes{});
+        EXPECT_EQ(codes_of_press(150, 120), codes {});
         press_zone(0, 0, 5, 5, '1');
         press_clear();
-        EXPECT_EQ(codes_of_press(1, 1), codes{});
+        EXPECT_EQ(codes_of_press(1, 1), codes {});
     });
 }
 
@@ -70,7 +70,7 @@ TEST(Press, APressWhileKeysWaitIsDropped)
         EXPECT_EQ(press_at(5, 5), 0);
         EXPECT_EQ(queued_keys(), 1);
         EXPECT_EQ(getch(), 'a');
-        EXPECT_EQ(codes_of_press(5, 5), codes{' '});
+        EXPECT_EQ(codes_of_press(5, 5), codes {' '});
     });
 }
 
@@ -81,14 +81,14 @@ TEST(Press, RowsTypeTheArrowsFromTheCursorThenEnter)
         int last, cursor, y;
         codes want;
     } cases[] = {
-        {4, 0, 30, {13}},                              // row 0 is 30..59
+        {4, 0, 30, {13}},  // row 0 is 30..59
         {4, 0, 59, {13}},
         {4, 0, 60, {0, down, 13}},
         {4, 0, 179, {0, down, 0, down, 0, down, 0, down, 13}},
         {4, 3, 40, {0, up, 0, up, 0, up, 13}},
         {4, 2, 100, {13}},
-        {4, 0, 29, {}},                                // above the rows
-        {4, 0, 180, {}},                               // below the last
+        {4, 0, 29, {}},   // above the rows
+        {4, 0, 180, {}},  // below the last
         // A cursor off the rows (a loaded wild-card setting): the first code
         // read wraps it, so the arrows count from where it lands.
         {1, 7, 30, {13}},
@@ -116,7 +116,7 @@ TEST(Press, WheelMovesTheArrowOnlyWhereThereAreRows)
         codes got;
         while (queued_keys() > 0)
             got.push_back(getch());
-        EXPECT_EQ(got, (codes{0, 80, 0, 80, 0, 72}));
+        EXPECT_EQ(got, (codes {0, 80, 0, 80, 0, 72}));
         cleardevice();
         EXPECT_EQ(press_wheel(1), 0);
     });
@@ -174,7 +174,7 @@ TEST(Press, AnyKeyScreensGoOnAtAnyPress)
         presses += e.kind == event::press;
     }
     EXPECT_EQ(presses, 4);
-    EXPECT_EQ(keys, (std::vector<int>{' ', ' ', ' ', ' '}));
+    EXPECT_EQ(keys, (std::vector<int> {' ', ' ', ' ', ' '}));
 }
 
 TEST(Press, CardsHoldTheTableDrawsAndTheGapsDoNothing)
@@ -192,7 +192,7 @@ TEST(Press, CardsHoldTheTableDrawsAndTheGapsDoNothing)
         if (e.kind == event::text && e.str == "HOLDING")
             holds.push_back(std::to_string(e.x) + (e.colour == WHITE ? " on" : " off"));
     }
-    EXPECT_EQ(holds, (std::vector<std::string>{"140 on", "440 on", "140 off"}));
+    EXPECT_EQ(holds, (std::vector<std::string> {"140 on", "440 on", "140 off"}));
     // The draw came from the press on the dealer's side; the banner from the last.
     EXPECT_NE(g.transcript.find("\"You have "), std::string::npos);
     EXPECT_NE(g.transcript.find("\"YOU "), std::string::npos);
@@ -205,10 +205,10 @@ TEST(Script, ClickTokens)
         const char* script;
         bool ok;
     } cases[] = {
-        {"<click:0,0>", true},   {"<click:639,479>", true}, {"a<click:5,6>b", true},
-        {"<click:640,0>", false}, {"<click:0,480>", false}, {"<click:1>", false},
-        {"<click:a,b>", false},  {"<click:1,2,3>", false},  {"<click:-1,2>", false},
-        {"<click:,2>", false},   {"<click:1,>", false},
+        {"<click:0,0>", true},    {"<click:639,479>", true}, {"a<click:5,6>b", true},
+        {"<click:640,0>", false}, {"<click:0,480>", false},  {"<click:1>", false},
+        {"<click:a,b>", false},   {"<click:1,2,3>", false},  {"<click:-1,2>", false},
+        {"<click:,2>", false},    {"<click:1,>", false},
     };
     for (const auto& c : cases) {
         headless_options o;

@@ -49,8 +49,8 @@ TEST_F(PressReplay, AGameByPressesTypesTheKeyboardGameKeyForKey)
     EXPECT_TRUE(pressed.program_ended);
     // The keyboard game itself went where the script says.
     const std::string& k = keyboard.transcript;
-    for (const char* seen : {"\"-One pair\"", "\"Options Menu:\"", "\"HOLDING\"", "\"Select slot:\"",
-                             "\"Tap\"", "\"YOU ", "\"Your bet: $20\""})
+    for (const char* seen : {"\"-One pair\"", "\"Options Menu:\"", "\"HOLDING\"",
+                             "\"Select slot:\"", "\"Tap\"", "\"YOU ", "\"Your bet: $20\""})
         EXPECT_NE(k.find(seen), std::string::npos) << seen;
     std::smatch m;
     ASSERT_TRUE(std::regex_match(keyboard.game0, m, std::regex("Tap\r\n1\r\n(90|100|110)\r\n")))
@@ -60,8 +60,9 @@ TEST_F(PressReplay, AGameByPressesTypesTheKeyboardGameKeyForKey)
     EXPECT_TRUE(pressed.transcript == keyboard.transcript)
         << "the press game went its own way; first difference at character "
         << std::mismatch(pressed.transcript.begin(), pressed.transcript.end(),
-                         keyboard.transcript.begin(), keyboard.transcript.end()).first -
-               pressed.transcript.begin();
+                         keyboard.transcript.begin(), keyboard.transcript.end())
+                .first -
+            pressed.transcript.begin();
 }
 
 }  // namespace

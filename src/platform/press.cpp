@@ -1,9 +1,9 @@
 // Press zones and the keys a press turns into. The game names the zones; a
 // backend hands over presses and wheel notches; both meet in the key queue.
+#include "platform/press.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
-#include "platform/press.h"
 
 namespace {
 
@@ -56,20 +56,14 @@ int choose_row(int row)
 
 }  // namespace
 
-void press_reset()
-{
-    press_clear();
-}
+void press_reset() { press_clear(); }
 
 void press_zone(int left, int top, int right, int bottom, int code)
 {
     add_zone(left, top, right, bottom, code & 0xFF);
 }
 
-void press_any_key()
-{
-    add_zone(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, any_key_code);
-}
+void press_any_key() { add_zone(0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, any_key_code); }
 
 void press_rows(int top, int height, int last)
 {
@@ -81,10 +75,7 @@ void press_rows(int top, int height, int last)
     add_zone(0, top, SCREEN_WIDTH - 1, top + height * (last + 1) - 1, rows_code);
 }
 
-void press_row_at(int row)
-{
-    cursor_row = row;
-}
+void press_row_at(int row) { cursor_row = row; }
 
 void press_clear()
 {
