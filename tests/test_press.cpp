@@ -199,6 +199,26 @@ TEST(Press, CardsHoldTheTableDrawsAndTheGapsDoNothing)
     EXPECT_TRUE(g.result.program_ended);
 }
 
+class PressTyped : public temp_dir_test {};
+
+// The bet and the name are typed: a press there types nothing, and the slot
+// rows of the chooser no longer answer once the name editor is up.
+TEST_F(PressTyped, BetAndNameTakeNoPresses)
+{
+    float bet = 0;
+    game_run g = run("<click:320,240> <click:60,160> 1 <click:600,470> <enter>",
+                     [&] { bet = get_bet(100.0f); });
+    EXPECT_EQ(bet, 10.0f);
+    int keys = 0;
+    for (const event& e : g.events)
+        keys += e.kind == event::key;
+    EXPECT_EQ(keys, 2);
+
+    run("<click:300,50> <click:300,50> <click:300,80> A <click:100,45> l<enter> <wait:6000>",
+        [] { save_game(100.0f, 0); });
+    EXPECT_EQ(file_bytes("game0.sve"), "Al\r\n0\r\n100\r\n");
+}
+
 TEST(Script, ClickTokens)
 {
     struct {
