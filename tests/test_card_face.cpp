@@ -138,7 +138,7 @@ TEST(CardFace, FaceDownIsHatchOnlyAndKeepsTextStyleAndColour)
         EXPECT_EQ(getfillsettings().pattern, SLASH_FILL);
         EXPECT_EQ(getfillsettings().colour, RED);
     }, &t);
-    EXPECT_EQ(t.str(), "end program\n");  // no label drawn
+    EXPECT_EQ(t.str(), "end program at 0\n");  // no label drawn
 }
 
 TEST(CardFace, ACardDrawnOverAnotherCoversItCompletely)

@@ -94,7 +94,7 @@ TEST(GameLoop, TitleThenMainMenuThenEscSaysGoodbye)
     EXPECT_TRUE(g.has("\"Main Menu:\""));
     EXPECT_TRUE(g.has("\"G\""));  // the farewell is drawn letter by letter
     EXPECT_TRUE(g.ended_by_program);
-    EXPECT_EQ(g.lines.back(), "end program");
+    EXPECT_EQ(g.lines.back().rfind("end program at ", 0), 0u);
 
     game_run exit_item = run_game("x <up><enter>");
     EXPECT_TRUE(exit_item.ended_by_program);
@@ -225,7 +225,7 @@ TEST(GameLoop, HeadlessRunnerBinaryWritesTranscriptAndShots)
     EXPECT_NE(all.find("\"Your money: $100\""), std::string::npos);
     EXPECT_NE(all.find("\"You have "), std::string::npos);
     EXPECT_NE(all.find("\"I have "), std::string::npos);
-    EXPECT_EQ(all.substr(all.size() - 9), "end keys\n");
+    EXPECT_NE(all.rfind("\nend keys at "), std::string::npos);
     EXPECT_TRUE(std::ifstream(dir + "/menu.png").good());
     EXPECT_TRUE(std::ifstream(dir + "/final.png").good());
 

@@ -344,8 +344,8 @@ TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
     EXPECT_EQ(t.str(),
               "clear\n"
               "text 5 6 4 3 2 \"say \\\"hi\\\"\\\\\\t\\x01\"\n"
-              "key 97\nkey 98\nkey 34\n"
-              "end program\n");
+              "key 97 at 0\nkey 98 at 0\nkey 34 at 0\n"
+              "end program at 0\n");
 
     std::ostringstream t2;
     headless_result r = run("z", [] {
@@ -353,7 +353,7 @@ TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
         getch();  // blocks with the script used up
     }, &t2);
     EXPECT_FALSE(r.program_ended);
-    EXPECT_EQ(t2.str(), "key 122\nend keys\n");
+    EXPECT_EQ(t2.str(), "key 122 at 0\nend keys at 0\n");
 }
 
 TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)

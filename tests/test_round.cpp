@@ -207,8 +207,8 @@ TEST(Round, KeysTypedDuringTheDealersWaitEndTheBanner)
         if (l.find("YOU ") != std::string::npos)
             centre++;
     EXPECT_EQ(centre, 10);  // nine yellow copies and a single pass
-    EXPECT_EQ(r.lines.back(), "end program");
-    EXPECT_EQ(r.lines[r.lines.size() - 2], "key 120");
+    EXPECT_EQ(r.lines.back().rfind("end program at ", 0), 0u);
+    EXPECT_EQ(r.lines[r.lines.size() - 2].rfind("key 120 at ", 0), 0u);
 }
 
 }  // namespace

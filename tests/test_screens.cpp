@@ -1,4 +1,5 @@
 // Menus, instructions, banners and messages: keys in, index and screens out.
+#include "harness.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -135,7 +136,7 @@ TEST(Banners, WinLoseTieTexts)
     for (const auto& c : cases) {
         std::ostringstream t;
         run("<enter>", [&] { display_win(c.winner); }, &t);
-        std::string s = t.str();
+        std::string s = without_key_times(t.str());
         int copies = 0;
         for (size_t at = s.find(std::string("\"") + c.text + "\""); at != std::string::npos;
              at = s.find(std::string("\"") + c.text + "\"", at + 1))
@@ -150,7 +151,7 @@ TEST(Banners, BannerCyclesUntilAKeyArrives)
 {
     std::ostringstream t;
     run("<wait:50> x", [] { display_win(1); }, &t);
-    std::string s = t.str();
+    std::string s = without_key_times(t.str());
     size_t passes = 0;
     for (size_t at = s.find("\"YOU WIN!\""); at != std::string::npos; at = s.find("\"YOU WIN!\"", at + 1))
         passes++;
@@ -181,7 +182,7 @@ TEST(Banners, MessageEndsAfterFourSecondsOrOnAKey)
     }, &t);
     EXPECT_LT(returned, 4000);
     EXPECT_EQ(next, 'b');
-    std::string s = t.str();
+    std::string s = without_key_times(t.str());
     EXPECT_LT(s.rfind("\"!\""), s.find("key 97"));
 }
 
@@ -193,7 +194,7 @@ TEST(Banners, BrokeScreenWithAKeyWaitingDrawsNothing)
         display_broke();
         next = getch();
     }, &t);
-    EXPECT_EQ(t.str(), "key 13\nkey 113\nend program\n");
+    EXPECT_EQ(without_key_times(t.str()), "key 13\nkey 113\nend program\n");
     EXPECT_EQ(next, 'q');
 }
 
