@@ -6,6 +6,7 @@ var poker_page = (function () {
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
+  var help = document.getElementById('help');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
 
@@ -40,8 +41,23 @@ var poker_page = (function () {
     return null;
   }
 
+  // Alt+Enter: full screen and back, as in the window. A window-level key the
+  // game never sees, so it is not Enter to the game.
+  function toggle_fullscreen() {
+    var done = document.fullscreenElement ? document.exitFullscreen()
+                                          : document.documentElement.requestFullscreen();
+    if (done && done.catch) {
+      done.catch(function (e) { console.warn('poker: full screen refused: ' + e); });
+    }
+  }
+
   window.addEventListener('keydown', function (event) {
     if (page.over) return;
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) toggle_fullscreen();
+      return;
+    }
     // Leave browser shortcuts alone; AltGr reports Ctrl too but types a character.
     if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph')) return;
     var codes = codes_for(event);
@@ -107,16 +123,26 @@ var poker_page = (function () {
   };
 
   // Whole multiples of the screen in device pixels where they fit, so every
-  // pixel stays square; a window smaller than the screen gets it shrunk.
+  // pixel stays square; a window smaller than the screen gets it shrunk. The
+  // help line keeps its own room below.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
+    var below = help && !page.over ? help.offsetHeight : 0;
+    var room = Math.min(window.innerWidth * ratio / width,
+                        Math.max(1, window.innerHeight - below) * ratio / height);
     var factor = room >= 1 ? Math.floor(room) : room;
     canvas.style.width = (width * factor / ratio) + 'px';
     canvas.style.height = (height * factor / ratio) + 'px';
   }
   window.addEventListener('resize', fit);
   fit();
+
+  // A copy of the site for offline play (sw.js); not there on file:// pages.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('poker: no offline copy: ' + e);
+    });
+  }
 
   window.Module = {
     page: page,
