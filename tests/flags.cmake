@@ -3,5 +3,5 @@ if(TARGET poker)
   add_test(NAME command_line
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/flags_test.sh
             $<TARGET_FILE:poker-headless> $<TARGET_FILE:poker> ${PROJECT_VERSION})
-  set_tests_properties(command_line PROPERTIES TIMEOUT 120)
+  set_tests_properties(command_line PROPERTIES TIMEOUT 120 LABELS slow)
 endif()

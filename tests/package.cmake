@@ -5,5 +5,5 @@ if(TARGET poker AND EXISTS ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh
             ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${POKER_APP_ID})
   set_tests_properties(debian_package PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "package;nosan")
+    SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS "package;nosan;slow")
 endif()

@@ -81,7 +81,7 @@ else
               HOME=$tmp/home XDG_DATA_HOME= /usr/games/poker-headless --seed 5 --saves --keys - --transcript -)
         grep -q '^text .* "You have ' <<<"$out" && grep -q '"YOU \(WIN\|LOSE\|TIE\)!"' <<<"$out" ||
             fail "the installed game did not play a round"
-        [ "$(tail -n 1 <<<"$out")" = "end program" ] || fail "the installed game did not end by itself"
+        grep -q "^end program at " <<<"$(tail -n 1 <<<"$out")" || fail "the installed game did not end by itself"
         [ "$(head -n 1 "$tmp/home/.local/share/poker/game0.sve" 2>/dev/null | tr -d '\r')" = Pat ] ||
             fail "the installed game did not save into ~/.local/share/poker"
     else

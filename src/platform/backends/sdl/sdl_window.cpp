@@ -73,7 +73,7 @@ bool sdl_window::open(std::string& why)
     window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window) {
-        // Any smaller and the scaled picture would drop one-pixel lines.
+        // Mended: any smaller and the scaled picture would drop one-pixel lines.
         SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
         SDL_ShowWindow(window);
         // The frame and title bar count too: step down while they do not fit.
@@ -164,9 +164,9 @@ void sdl_window::set_fullscreen(bool on)
     SDL_Rect display;
     if (on && !window_manager_present(window) &&
         SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
-        // With no window manager a full-screen request is never carried out
-        // and SDL would draw for the display's size into the old window: the
-        // picture's edge would be cut off. A borderless window over the whole
+        // Mended: with no window manager a full-screen request is never carried
+        // out and SDL would draw for the display's size into the old window,
+        // cutting off the picture's edge. A borderless window over the whole
         // display does the same job.
         SDL_SetWindowBordered(window, SDL_FALSE);
         SDL_SetWindowPosition(window, display.x, display.y);
