@@ -44,15 +44,9 @@ bool is_folder(const std::string& path)
 
 }  // namespace
 
-std::string default_saves_folder()
-{
-    return xdg_folder("XDG_DATA_HOME", ".local/share");
-}
+std::string default_saves_folder() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
 
-std::string config_folder()
-{
-    return xdg_folder("XDG_CONFIG_HOME", ".config");
-}
+std::string config_folder() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
 
 bool make_folders(const std::string& dir, std::string& why)
 {
@@ -113,8 +107,10 @@ flag_result take_shared_flag(const program_info& info, int argc, char** argv, in
         } else {
             dir = default_saves_folder();
             if (dir.empty()) {
-                std::fprintf(stderr, "%s: no folder for saved games: set HOME or XDG_DATA_HOME, "
-                             "or name one with --saves DIR\n", info.name);
+                std::fprintf(stderr,
+                             "%s: no folder for saved games: set HOME or XDG_DATA_HOME, "
+                             "or name one with --saves DIR\n",
+                             info.name);
                 return flag_result::exit_error;
             }
         }

@@ -10,10 +10,10 @@ struct program_info {
 };
 
 enum class flag_result {
-    not_mine,  // not a shared flag: the caller reads it
-    taken,     // read (with its value, if it had one); i points at its last word
-    exit_ok,   // --help or --version was answered: exit 0
-    exit_error // a message went to stderr: exit 2
+    not_mine,   // not a shared flag: the caller reads it
+    taken,      // read (with its value, if it had one); i points at its last word
+    exit_ok,    // --help or --version was answered: exit 0
+    exit_error  // a message went to stderr: exit 2
 };
 
 // Reads argv[i] if it is a shared flag. --saves may take the next word as its

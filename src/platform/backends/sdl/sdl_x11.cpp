@@ -24,7 +24,7 @@ bool window_manager_present(SDL_Window* window)
     unsigned char* data = nullptr;
     bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
                                     &type, &format, &items, &after, &data) == Success &&
-                 type != None && items > 0;
+        type != None && items > 0;
     if (data)
         XFree(data);
     return found;
