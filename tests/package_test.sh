@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package: built with cpack from the install rules, checked by
 # lintian, appstreamcli and desktop-file-validate, then (as root, with apt)
-# installed, played from /usr/games, and removed again so the next run
-# starts clean. Usage: package_test.sh BUILD_DIR VERSION APP_ID
+# installed, played from /usr/games, and removed again (even if it was
+# installed before) so the next run starts clean.
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID
 # Exit 77 (skipped) only where a validator is not installed.
 set -u
 build=$(realpath "$1") version=$2 app_id=$3
@@ -68,7 +69,6 @@ else
     # One installer at a time on a shared machine; dpkg's own lock is waited for too.
     exec 9>/tmp/poker-package-test.lock
     flock -w 600 9 || fail "could not take the package-test lock"
-    had=$(dpkg-query -W -f='${Status}' poker 2>/dev/null | grep -c 'install ok installed')
     if DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
            -o DPkg::Lock::Timeout=300 "$deb" >"$tmp/apt.log" 2>&1; then
         [ "$(/usr/games/poker-headless --version)" = "poker-headless $version" ] ||
@@ -84,14 +84,20 @@ else
         grep -q "^end program at " <<<"$(tail -n 1 <<<"$out")" || fail "the installed game did not end by itself"
         [ "$(head -n 1 "$tmp/home/.local/share/poker/game0.sve" 2>/dev/null | tr -d '\r')" = Pat ] ||
             fail "the installed game did not save into ~/.local/share/poker"
+        # Each program has its page; poker-headless's leads to the shared one.
+        # (Slim images tell dpkg to leave manual pages out; nothing to read then.)
+        if command -v man >/dev/null && [ -e /usr/share/man/man6/poker-headless.6.gz ]; then
+            for page in poker poker-headless; do
+                MANWIDTH=80 man "$page" 2>/dev/null | grep -q 'HEADLESS RUNNER' || fail "man $page does not show the page"
+            done
+        fi
     else
         fail "apt-get install of the package: $(tail -n 5 "$tmp/apt.log")"
     fi
-    if [ "$had" = 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=300 poker \
-            >"$tmp/purge.log" 2>&1 || fail "could not remove the package: $(tail -n 3 "$tmp/purge.log")"
-        [ -e /usr/games/poker-headless ] && fail "/usr/games/poker-headless is still there after removal"
-    fi
+    # Removed again whatever happened above, so the next run starts clean.
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=300 poker \
+        >"$tmp/purge.log" 2>&1 || fail "could not remove the package: $(tail -n 3 "$tmp/purge.log")"
+    [ -e /usr/games/poker-headless ] && fail "/usr/games/poker-headless is still there after removal"
     flock -u 9
 fi
 
