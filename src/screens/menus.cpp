@@ -9,14 +9,17 @@ static void draw_arrow(int y)
     line(50, y + 10, 70, y);
 }
 
-// Only the key code is compared, so a capital H or P moves the cursor like the
-// arrows' second codes (kept as it was). The wrap rule runs after every key.
+// Kept: only the key code is compared, so a capital H or P moves the cursor like
+// the arrows' second codes. The wrap rule runs after every key.
 int arrow_choice(int choice, int last, int first_y)
 {
     int key;
+    // A press on a row brings the arrow there and chooses it.
+    press_rows(first_y - 15, 30, last);
     do {
         setcolor(WHITE);
         draw_arrow(first_y + 30 * choice);
+        press_row_at(choice);
         key = getch();
         setcolor(BLACK);
         draw_arrow(first_y + 30 * choice);
@@ -29,6 +32,7 @@ int arrow_choice(int choice, int last, int first_y)
         if (choice > last)
             choice = 0;
     } while (key != 13 && key != 27);
+    press_clear();
     return key == 27 ? -1 : choice;
 }
 
@@ -68,7 +72,7 @@ int in_game_menu()
     return run_menu(title, choices, 4, 0);
 }
 
-// The pages' spelling and spacing are the game's own and are kept as written.
+// Kept: the pages' spelling and spacing are the game's own and are kept as written.
 static const char* const instructions[10] = {
     "\tThe object of poker is to get a higher \"hand\"",
     "than the dealer.  You are initially dealt five cards,",
@@ -107,6 +111,7 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 10; i++)
         outtextxy(30, 30 * (i + 1) + 7, instructions[i]);
+    press_any_key();
     getch();
 
     cleardevice();
@@ -115,5 +120,6 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 12; i++)
         outtextxy(30, 30 * (i + 1) + 7, hand_order[i]);
+    press_any_key();
     getch();
 }

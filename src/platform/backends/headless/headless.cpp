@@ -3,6 +3,9 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <ctime>
@@ -52,6 +55,10 @@ public:
         for (;;) {
             if (queued_keys() > 0)
                 return;
+            if (click_pending) {
+                press();
+                continue;
+            }
             if (wait_pending && wait_started) {
                 if (now < wait_start + wait_ms)
                     now = wait_start + wait_ms;
@@ -81,9 +88,16 @@ public:
 
     void on_key_request() override
     {
-        while (!shots.empty() && shots.front().keys_before <= consumed) {
-            write_shot(shots.front().name);
-            shots.pop_front();
+        for (;;) {
+            while (!shots.empty() && shots.front().keys_before <= consumed) {
+                write_shot(shots.front().name);
+                shots.pop_front();
+            }
+            // A press lands once the keys before it are used, on the screen
+            // that then asks for a key.
+            if (!click_pending || consumed != pushed)
+                return;
+            press();
         }
     }
 
@@ -92,8 +106,22 @@ public:
         consumed++;
         last_key_ms = now;
         if (opts.transcript) {
+            if (opts.frames && framebuffer_generation() != framed) {
+                // The picture the player saw when the key was read: golden
+                // replays then prove that every pixel stays as it was.
+                framed = framebuffer_generation();
+                unsigned long crc = crc32(0, framebuffer(), SCREEN_WIDTH * SCREEN_HEIGHT);
+                char hex[16];
+                std::snprintf(hex, sizeof hex, "%08lx", crc);
+                line.assign("frame ");
+                line += hex;
+                line += '\n';
+                emit();
+            }
             line.assign("key ");
             append_number(code);
+            line += " at ";
+            append_number(now);
             line += '\n';
             emit();
             // A transcript that can no longer be written (a full disk, a
@@ -132,7 +160,9 @@ public:
     void finish(bool by_program)
     {
         if (opts.transcript) {
-            line.assign(by_program ? "end program\n" : "end keys\n");
+            line.assign(by_program ? "end program at " : "end keys at ");
+            append_number(now);
+            line += '\n';
             emit();
             opts.transcript->flush();
             note_transcript_state();
@@ -146,7 +176,29 @@ private:
         std::string name;
     };
 
-    bool script_done() const { return script_ended && !wait_pending; }
+    bool script_done() const { return script_ended && !wait_pending && !click_pending; }
+
+    // The pending click, through the screen's press zones into the queue;
+    // then the script goes on.
+    void press()
+    {
+        click_pending = false;
+        int x = click_at % 640, y = click_at / 640;
+        if (opts.transcript) {
+            line.assign("press ");
+            append_number(x);
+            line += ' ';
+            append_number(y);
+            line += " at ";
+            append_number(now);
+            line += '\n';
+            emit();
+        }
+        int before = queued_keys();
+        press_at(x, y);
+        pushed += queued_keys() - before;
+        release();
+    }
 
     // Types keys until one is queued or a wait holds the rest back. The queue
     // is never empty while typed-ahead keys remain, so the program sees just
@@ -155,7 +207,7 @@ private:
     void top_up()
     {
         script_item item;
-        while (!wait_pending && !script_ended && queued_keys() == 0) {
+        while (!wait_pending && !click_pending && !script_ended && queued_keys() == 0) {
             if (!script.next(item)) {
                 script_ended = true;
                 if (!script.error().empty()) {
@@ -167,6 +219,11 @@ private:
             if (item.kind == script_item::key) {
                 push_key(static_cast<int>(item.value));
                 pushed++;
+            } else if (item.kind == script_item::click) {
+                // Read once the keys before it are used: it lands on the
+                // screen that next asks for a key.
+                click_pending = true;
+                click_at = static_cast<int>(item.value);
             } else if (item.kind == script_item::shot) {
                 shots.push_back({pushed, std::move(item.name)});
             } else {
@@ -185,7 +242,7 @@ private:
         top_up();
     }
 
-    void append_number(int v)
+    void append_number(long v)
     {
         char digits[16];
         char* end = digits + sizeof digits;
@@ -239,6 +296,9 @@ private:
     bool wait_started = false;
     long wait_start = 0;
     long wait_ms = 0;
+    bool click_pending = false;
+    int click_at = 0;
+    unsigned long framed = ~0ul;
     std::deque<pending_shot> shots;
     std::string line;  // one transcript line, written whole
     std::string failed;  // the first output or script failure

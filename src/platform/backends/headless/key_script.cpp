@@ -48,6 +48,25 @@ bool safe_shot_name(const std::string& s)
     return true;
 }
 
+// "X,Y": a pixel of the 640x480 picture.
+bool parse_click(const std::string& at, std::deque<script_item>& out)
+{
+    size_t comma = at.find(',');
+    if (comma == std::string::npos)
+        return false;
+    std::string xs = at.substr(0, comma), ys = at.substr(comma + 1);
+    if (!all_digits(xs) || !all_digits(ys))
+        return false;
+    long x = std::atol(xs.c_str()), y = std::atol(ys.c_str());
+    if (x >= 640 || y >= 480)
+        return false;
+    script_item item;
+    item.kind = script_item::click;
+    item.value = y * 640 + x;
+    out.push_back(item);
+    return true;
+}
+
 script_item key_item(int code)
 {
     script_item item;
@@ -87,6 +106,8 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
         out.push_back(item);
         return true;
     }
+    if (name.compare(0, 6, "click:") == 0)
+        return parse_click(name.substr(6), out);
     if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {
         script_item item;
         item.kind = script_item::shot;

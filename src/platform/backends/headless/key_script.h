@@ -1,5 +1,5 @@
-// Key scripts for the headless runner: typed keys, named keys, waits, shots.
-// Read item by item, so a script of any length costs only a small buffer.
+// Key scripts for the headless runner: typed keys, named keys, waits, shots,
+// and presses at picture coordinates. Read item by item, so a script of any length costs only a small buffer.
 #pragma once
 #include <cstdio>
 #include <deque>
@@ -10,8 +10,9 @@
 constexpr long max_script_wait_ms = 3600000;
 
 struct script_item {
-    enum kind_t : unsigned char { key, wait, shot } kind = key;
-    long value = 0;    // key: the code 0..255; wait: milliseconds
+    enum kind_t : unsigned char { key, wait, shot, click } kind = key;
+    // key: the code 0..255; wait: milliseconds; click: y * 640 + x on the picture
+    long value = 0;
     std::string name;  // shot: the file name without ".png"
 };
 
