@@ -122,6 +122,7 @@ var poker_page = (function () {
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();
       status.textContent = '';
+      page.register_worker();
     }
     page.frame_due = false;
     window.requestAnimationFrame(function () { page.frame_due = true; });
@@ -183,14 +184,43 @@ var poker_page = (function () {
   page.fit();
 
   // A copy of the site for offline play (sw.js); not there on file:// pages.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // Asked for once the title is up: on a first visit the worker fetches the
+  // whole site again, which must not hold up the game's own first picture.
+  page.register_worker = function () {
+    if (page.worker_asked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    page.worker_asked = true;
     navigator.serviceWorker.register('sw.js').catch(function (e) {
       console.warn('poker: no offline copy: ' + e);
     });
+  };
+
+  // The game's code is fetched from the start, beside poker.js rather than
+  // after it, and compiled while it streams in (index.html preloads it).
+  var wasm_response = window.fetch ? fetch('poker.wasm', { credentials: 'same-origin' }) : null;
+
+  function instantiate(imports, done) {
+    wasm_response.then(function (response) {
+      if (!response.ok) throw new Error('poker.wasm: HTTP ' + response.status);
+      var copy = response.clone();
+      return WebAssembly.instantiateStreaming(response, imports).catch(function (e) {
+        // A server that does not call it application/wasm: compile it whole.
+        console.warn('poker: compiling the game without streaming: ' + e);
+        return copy.arrayBuffer().then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        });
+      });
+    }).then(function (result) {
+      done(result.instance, result.module);
+    }).catch(function (e) {
+      console.error('poker: the game could not be loaded: ' + e);
+      show_message('The game could not be loaded. Reload the page to try again.');
+    });
+    return {};  // the exports come later, through done
   }
 
   window.Module = {
     page: page,
+    instantiateWasm: wasm_response && WebAssembly.instantiateStreaming ? instantiate : undefined,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function () {

@@ -125,13 +125,20 @@ struct span_ref {
 // A stroked glyph at pen offset pen*scale = 48q + r lands q pixels right of
 // where it lands at offset r, so it has 48 shapes per size; a bitmap glyph one.
 constexpr int offsets = scale_den;
-constexpr int stroke_slots = 2 * 11 * 95 * offsets;
-constexpr int bitmap_slots = 11 * 256;
+constexpr int stroke_block = 95 * offsets;  // one font at one size
+constexpr int bitmap_block = 256;
 
+// Blocks made on first use: a run touches only the few sizes it draws.
 struct span_cache {
     std::vector<font_run> pool;
-    std::vector<span_ref> refs = std::vector<span_ref>(stroke_slots + bitmap_slots);
+    std::vector<span_ref> stroke[2][11];
+    std::vector<span_ref> bitmap[11];
 };
+
+span_ref& slot_in(std::vector<span_ref>& block, size_t size, size_t at) {
+    if (block.empty()) block.resize(size);
+    return block[at];
+}
 
 span_cache& cache() {
     static span_cache c;
@@ -166,9 +173,8 @@ void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref&
 const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_font& f,
                                   stroke_scale s, unsigned char ch, int r) {
     span_cache& c = cache();
-    int slot = ((((font == SANS_SERIF_FONT ? 0 : 1) * 11 + clamp_size(size)) * 95 + (ch - 32)) *
-                offsets) + r;
-    span_ref& ref = c.refs[static_cast<size_t>(slot)];
+    span_ref& ref = slot_in(c.stroke[font == SANS_SERIF_FONT ? 0 : 1][clamp_size(size)], stroke_block,
+                            static_cast<size_t>((ch - 32) * offsets + r));
     if (ref.count >= 0) return ref;
     // Drawn exactly as draw_stroked draws it, with the pen's sub-pixel part r.
     std::vector<std::pair<int, int>> pixels;
@@ -195,7 +201,7 @@ const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_fo
 
 const span_ref& bitmap_glyph_runs(int size, unsigned char ch) {
     span_cache& c = cache();
-    span_ref& ref = c.refs[static_cast<size_t>(stroke_slots + clamp_size(size) * 256 + ch)];
+    span_ref& ref = slot_in(c.bitmap[clamp_size(size)], bitmap_block, ch);
     if (ref.count >= 0) return ref;
     std::vector<std::pair<int, int>> pixels;
     const unsigned char one[2] = {ch, 0};

@@ -109,6 +109,23 @@ public:
         after_turn();
     }
 
+    // The banner and the broke screen draw a pass and poll, with no pause.
+    // Only the picture at each display frame is ever seen: once a pass is
+    // drawn, show it at the next frame and give the browser the time between.
+    void idle_polling_keys() override
+    {
+        if (framebuffer_generation() == generation_at_turn) {
+            idle();
+            return;
+        }
+        save_files_if_written();
+        web_wait_frame();
+        if (framebuffer_generation() != presented)
+            present();
+        after_turn();
+        run_ms = drawing_run_ms;
+    }
+
     long millis() override { return static_cast<long>(emscripten_get_now() - start_ms); }
 
     long seconds_of_day() override { return static_cast<long>(std::time(nullptr)); }

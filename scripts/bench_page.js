@@ -1,0 +1,150 @@
+// The page's figures in headless Chromium, each beside its anchor measured in
+// the same run on the same server: navigation to the first title pixels beside
+// a minimal canvas page, and the renderer's main-thread time during the
+// flashing banner beside a page that redraws one canvas band once per frame.
+// Usage: node bench_page.js SITE_DIR   (CHROMIUM=path overrides the browser)
+'use strict';
+
+const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'));
+
+const runs = 5;
+
+// The anchors: a canvas drawn once on load, and one redrawn every frame.
+const anchor_first = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>anchor</title></head>
+<body style="background:#000"><canvas id="c" width="640" height="480"></canvas><script>
+var c = document.getElementById('c').getContext('2d', { alpha: false });
+var img = c.createImageData(640, 480);
+for (var i = 0; i < img.data.length; i += 4) { img.data[i] = 170; img.data[i + 3] = 255; }
+c.putImageData(img, 0, 0);
+window.first_pixels_ms = performance.now();
+</script></body></html>`;
+const anchor_frames = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>anchor</title></head>
+<body style="background:#000"><canvas id="c" width="640" height="480"></canvas><script>
+var c = document.getElementById('c').getContext('2d', { alpha: false });
+var band = c.createImageData(640, 40), n = 0;
+function frame() {
+  n = (n + 1) % 16;
+  for (var i = 0; i < band.data.length; i += 4) { band.data[i] = n * 16; band.data[i + 3] = 255; }
+  c.putImageData(band, 0, 100);
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+</script></body></html>`;
+
+function find_browser() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter))
+    for (const name of ['chromium', 'chromium-browser'])
+      if (fs.existsSync(path.join(dir, name))) return path.join(dir, name);
+  throw new Error('chromium not found on PATH');
+}
+
+function start_server(dir) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
+                        { stdio: ['ignore', 'pipe', 'ignore'] });
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ child, port: Number(m[1]) });
+    });
+    child.on('error', reject);
+  });
+}
+
+function median(values) {
+  const v = values.slice().sort((a, b) => a - b);
+  return v[Math.floor(v.length / 2)];
+}
+
+async function task_ms(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return 1000 * metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+// Main-thread task time per second of wall time over `seconds`.
+async function busy_share(cdp, page, seconds) {
+  const t0 = await task_ms(cdp), w0 = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  return (await task_ms(cdp) - t0) / (Date.now() - w0);
+}
+
+async function main() {
+  const site = process.argv[2];
+  if (!site || !fs.existsSync(path.join(site, 'poker.wasm'))) throw new Error('usage: bench_page.js SITE_DIR');
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'poker-bench-page-'));
+  fs.cpSync(site, served, { recursive: true });
+  fs.writeFileSync(path.join(served, 'anchor_first.html'), anchor_first);
+  fs.writeFileSync(path.join(served, 'anchor_frames.html'), anchor_frames);
+  const server = await start_server(served);
+  const base = `http://127.0.0.1:${server.port}/`;
+  const browser = await chromium.launch({
+    executablePath: find_browser(),
+    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run'],
+  });
+  try {
+    // A fresh context each time: nothing cached, no service worker yet.
+    const fresh = async () => {
+      const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+      const page = await context.newPage();
+      return { context, page };
+    };
+    const game_ms = [], anchor_ms = [];
+    for (let i = 0; i < runs; i++) {
+      let { context, page } = await fresh();
+      await page.goto(base + 'anchor_first.html');
+      await page.waitForFunction(() => window.first_pixels_ms > 0);
+      anchor_ms.push(await page.evaluate(() => window.first_pixels_ms));
+      await context.close();
+      ({ context, page } = await fresh());
+      await page.goto(base);
+      await page.waitForFunction(() => window.poker_page && poker_page.stats.first_present_ms > 0,
+                                 null, { timeout: 30000 });
+      game_ms.push(await page.evaluate(() => poker_page.stats.first_present_ms));
+      await context.close();
+    }
+    const g = median(game_ms), a = median(anchor_ms);
+    console.log(`page: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
+                `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
+
+    // The banner: title, Start Game, bet $10, draw; the banner follows the
+    // dealer's two-second wait.
+    let { context, page } = await fresh();
+    let cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(base);
+    await page.waitForFunction(() => window.poker_page && poker_page.stats.first_present_ms > 0);
+    for (const k of ['Space', 'Enter', 'Digit1', 'Enter', 'Enter']) {
+      await page.keyboard.press(k);
+      await page.waitForTimeout(300);
+    }
+    await page.waitForTimeout(3500);
+    const banner = await busy_share(cdp, page, 5);
+    await context.close();
+    ({ context, page } = await fresh());
+    cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(base + 'anchor_frames.html');
+    await page.waitForTimeout(1000);
+    const frames = await busy_share(cdp, page, 5);
+    await context.close();
+    console.log(`page: renderer main thread during the banner ${(100 * banner).toFixed(2)}%, a page ` +
+                `redrawing one canvas once per frame ${(100 * frames).toFixed(2)}%: ` +
+                `${(banner / frames).toFixed(2)}x (goal <= 1.2x)`);
+  } finally {
+    await browser.close();
+    server.child.kill();
+    fs.rmSync(served, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error('bench_page: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
