@@ -44,6 +44,3 @@ void platform_stop();
 // Appends one key code (0..255) to the queue, in arrival order.
 void push_key(int code);
 int queued_keys();
-
-// The game's entry point, defined by the game itself.
-void poker_main();

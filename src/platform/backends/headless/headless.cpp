@@ -1,5 +1,6 @@
 // The headless backend and its run loop.
 #include "platform/backends/headless/headless.h"
+#include "game.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
