@@ -1,6 +1,7 @@
 // The platform layer: drawing primitives, keys, clock, generator, conversions, files.
 #include "platform/backend.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

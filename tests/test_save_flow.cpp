@@ -2,6 +2,7 @@
 // offered, what the directory and game files hold after, the name editor, and
 // saves that cannot write leaving the old files as they were.
 #include "platform/backends/headless/headless.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "saves/saves.h"
 

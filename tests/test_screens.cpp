@@ -1,6 +1,7 @@
 // Menus, instructions, banners and messages: keys in, index and screens out.
 #include "harness.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

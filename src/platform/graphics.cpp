@@ -1,6 +1,7 @@
 // The drawing layer: bars, lines, discs, fill patterns and text on the one
 // 640x480 framebuffer of palette indices.
 #include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"

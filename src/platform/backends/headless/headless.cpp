@@ -4,7 +4,7 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <emscripten.h>
 
