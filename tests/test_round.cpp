@@ -1,7 +1,7 @@
 // A whole round: holds, the dealer's keep rule, and the settling of the bet.
 #include "cards/cards.h"
 #include "cards/hand_eval.h"
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "round/round.h"
 
@@ -66,19 +66,11 @@ struct round_run {
 round_run play(unsigned seed, float money, int wilds, const std::string& keys)
 {
     round_run r;
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
-    o.transcript = &t;
-    o.program = [&] {
+    game_run g = run_function(keys, [&] {
         srand15(seed);
         r.money_after = play_game(money, wilds);
-    };
-    run_headless(o);
-    std::istringstream in(t.str());
-    std::string line;
-    while (std::getline(in, line))
-        r.lines.push_back(line);
+    });
+    r.lines = g.lines();
     return r;
 }
 
