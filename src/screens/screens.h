@@ -6,7 +6,6 @@ void draw_card_xy(int suit, int card, int x, int y, int draw);
 void put_suit_xy(int suit, int x, int y);
 
 // Banners and timed effects.
-void pause(float time);
 void display_message(const char* message);
 void display_win(int winner);
 void display_broke();
