@@ -28,6 +28,8 @@ public:
     virtual void on_text(int /*x*/, int /*y*/, int /*colour*/, int /*font*/, int /*size*/,
                          const char* /*text*/) {}
     virtual void on_clear() {}
+    // Each value the random stream hands out, in order (tests model the deck by it).
+    virtual void on_random(int /*value*/) {}
     // A file the program wrote has been closed. A backend whose files live
     // elsewhere (the browser's storage) copies them out at its next wait, by
     // when a rename of that file has happened too.

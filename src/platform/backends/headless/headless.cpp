@@ -129,6 +129,12 @@ public:
             *opts.transcript << "clear\n";
     }
 
+    void on_random(int value) override
+    {
+        if (opts.random_drawn)
+            opts.random_drawn(value);
+    }
+
     void finish(bool by_program)
     {
         if (opts.transcript)

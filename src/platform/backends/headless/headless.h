@@ -12,6 +12,7 @@ struct headless_options {
     std::ostream* transcript = nullptr;
     bool frames = false;            // transcript: a checksum of the picture before each key read
     std::function<void()> program;  // empty: the game itself
+    std::function<void(int)> random_drawn;  // sees each random value, in order
 };
 
 struct headless_result {
