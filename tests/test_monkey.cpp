@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -222,6 +223,10 @@ void check_save_files(const std::string& dir)
     closedir(d);
 }
 
+// A program's stretch of keys holds a few dozen waits of at most three seconds,
+// and each round waits two: an hour of virtual time means it hangs.
+constexpr long virtual_ms_limit = 3600000;
+
 class Monkey : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Monkey, RandomKeysKeepEveryInvariant)
@@ -243,6 +248,7 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
     checker check;
     size_t used = 0;
     int programs = 0;
+    long longest = 0;  // virtual ms of the longest program
     while (used < keys.size() && !HasFatalFailure()) {
         // A program rarely lives past a few dozen keys (Esc ends it), so hand
         // it the next stretch only; one that uses it all up simply ends there.
@@ -256,8 +262,10 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
         o.transcript = &t;
         // The random values join the transcript where they are drawn, for the deal model.
         o.random_drawn = [&t](int value) { t << "random " << value << '\n'; };
+        o.max_virtual_ms = virtual_ms_limit;
         headless_result r = run_headless(o);
-        ASSERT_EQ(r.status, 0) << r.error;
+        ASSERT_EQ(r.status, 0) << r.error << " (program " << programs << ")";
+        longest = std::max(longest, r.virtual_ms);
         programs++;
         // Count the script tokens the program used: a named two-code key is one token.
         std::istringstream lines(t.str());
@@ -290,8 +298,8 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
     EXPECT_EQ(check.bad, 0);
     EXPECT_EQ(check.deal.bad, 0);
     EXPECT_GT(check.deal.checked, 100) << "hardly a deal was compared with the model";
-    std::printf("monkey seed %u: %zu keys, %d programs, %d rounds, %d deals modelled\n", seed, used,
-                programs, check.rounds, check.deal.checked);
+    std::printf("monkey seed %u: %zu keys, %d programs, %d rounds, %d deals modelled, longest %ld ms\n",
+                seed, used, programs, check.rounds, check.deal.checked, longest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));

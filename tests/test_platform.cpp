@@ -361,4 +361,27 @@ TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
     EXPECT_LT(r.virtual_ms, 61000);
 }
 
+// A key never read keeps a waiting program alive past the sixty seconds; the
+// limit stops it, whether it watches the clock, polls a key that is there, or
+// waits for a key the script holds back.
+TEST(Runner, VirtualTimeLimitStopsAProgramThatNeverEnds)
+{
+    struct { const char* keys; long limit; void (*program)(); } cases[] = {
+        {"x", 5000, [] { for (;;) clock_ms(); }},
+        {"x", 5000, [] { for (;;) kbhit(); }},
+        {"<wait:3000> x", 2000, [] { for (;;) clock_ms(); }},
+    };
+    for (const auto& c : cases) {
+        headless_options o;
+        o.keys = c.keys;
+        o.max_virtual_ms = c.limit;
+        o.program = c.program;
+        headless_result r = run_headless(o);
+        EXPECT_EQ(r.status, 3) << c.keys;
+        EXPECT_FALSE(r.program_ended) << c.keys;
+        EXPECT_LT(r.virtual_ms, c.limit + 100) << c.keys;
+        EXPECT_NE(r.error.find(std::to_string(c.limit)), std::string::npos) << r.error;
+    }
+}
+
 }  // namespace

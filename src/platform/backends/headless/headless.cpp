@@ -50,6 +50,7 @@ public:
     void start() { release(); }
 
     long virtual_ms() const { return now; }
+    bool past_limit() const { return over_limit; }
 
     void wait_for_key() override
     {
@@ -59,6 +60,7 @@ public:
             if (wait_pending && wait_started) {
                 if (now < wait_start + wait_ms)
                     now = wait_start + wait_ms;
+                check_limit();
                 release();
                 continue;
             }
@@ -70,6 +72,7 @@ public:
     void idle() override
     {
         now++;
+        check_limit();
         if (wait_pending && wait_started && now >= wait_start + wait_ms)
             release();
         if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
@@ -85,6 +88,12 @@ public:
 
     void on_key_request() override
     {
+        // A poll that finds a key does not move the clock; a loop of those
+        // counts against the limit too, one millisecond a poll.
+        if (opts.max_virtual_ms > 0 && ++polls_unread > opts.max_virtual_ms) {
+            over_limit = true;
+            throw program_end{0};
+        }
         while (!shots.empty() && shots.front().keys_before <= consumed) {
             write_shot(shots.front().name);
             shots.erase(shots.begin());
@@ -93,6 +102,7 @@ public:
 
     void on_key_read(int code) override
     {
+        polls_unread = 0;
         consumed++;
         last_key_ms = now;
         if (wait_pending && !wait_started && consumed == pushed) {
@@ -148,6 +158,14 @@ private:
         std::string name;
     };
 
+    void check_limit()
+    {
+        if (opts.max_virtual_ms > 0 && now > opts.max_virtual_ms) {
+            over_limit = true;
+            throw program_end{0};
+        }
+    }
+
     bool script_done() const { return next >= script.items.size() && !wait_pending; }
 
     // Types every key up to the next wait; a wait holds back the rest until
@@ -193,6 +211,8 @@ private:
     long wait_start = 0;
     long wait_ms = 0;
     unsigned long framed = ~0ul;
+    bool over_limit = false;
+    long polls_unread = 0;  // key polls since the last key read
     std::vector<pending_shot> shots;
 };
 
@@ -221,5 +241,10 @@ headless_result run_headless(const headless_options& options)
     b.finish(result.program_ended);
     platform_stop();
     result.virtual_ms = b.virtual_ms();
+    if (b.past_limit()) {
+        result.status = 3;
+        result.error = "still running after " + std::to_string(options.max_virtual_ms) +
+                       " virtual milliseconds or polls without a key read";
+    }
     return result;
 }
