@@ -85,10 +85,10 @@ const struct {
     int code;
     bool extended;
 } controller_table[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, 72, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 80, true},
-    {SDL_CONTROLLER_BUTTON_A, 13, false},
-    {SDL_CONTROLLER_BUTTON_B, 27, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN, true},
+    {SDL_CONTROLLER_BUTTON_A, KEY_ENTER, false},
+    {SDL_CONTROLLER_BUTTON_B, KEY_ESC, false},
 };
 
 }  // namespace
