@@ -124,7 +124,7 @@ void push_keys_for(const SDL_Event& e)
             if (b.button != e.cbutton.button)
                 continue;
             if (b.extended)
-                emit(0);
+                emit(KEY_EXTENDED);
             emit(b.code);
         }
         return;
