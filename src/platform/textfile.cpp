@@ -2,10 +2,76 @@
 #include "platform/textfile.h"
 #include "platform/backend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Letters for the temporaries' names: drawn from the clock and the process, never
+// from the game's random stream, which must stay exactly as the rules make it.
+std::uint64_t fresh_bits()
+{
+    static std::uint64_t counter = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t z = static_cast<std::uint64_t>(now.tv_nsec) ^
+                      (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                      (static_cast<std::uint64_t>(getpid()) << 48) ^
+                      (++counter * 0x9E3779B97F4A7C15ull);
+    // splitmix64's finaliser spreads every input bit over the result.
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The folder a name lives in, synced after a rename so the new entry survives a crash.
+void sync_folder_of(const char* name)
+{
+    char folder[text_path_size];
+    const char* slash = std::strrchr(name, '/');
+    if (!slash) {
+        std::strcpy(folder, ".");
+    } else {
+        size_t n = slash == name ? 1 : static_cast<size_t>(slash - name);
+        std::memcpy(folder, name, n);
+        folder[n] = '\0';
+    }
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems cannot sync a folder; the file itself is on disk already.
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
 bool text_open_read(text_in& in, const char* name)
 {
-    in.file = std::fopen(name, "rb");
-    return in.file != nullptr;
+    in.file = nullptr;
+    // Mended: a FIFO or device must not hang the open, and a folder is no save,
+    // so the open never blocks and only a regular file counts as opened.
+    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in.file = fdopen(fd, "rb");
+    if (!in.file) {
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
 int text_getc(text_in& in)
@@ -56,9 +122,21 @@ void text_close(text_in& in)
     in.file = nullptr;
 }
 
-bool text_open_write(text_out& out, const char* name)
+bool text_open_new(text_out& out, const char* name)
 {
-    out.file = std::fopen(name, "wb");
+    out.file = nullptr;
+    // Mended: exclusive and never through a link, so nothing planted at the
+    // name is written to; the mode is the old create-or-truncate one.
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        out.file = fdopen(fd, "wb");
+        if (!out.file) {
+            int why = errno;
+            close(fd);
+            unlink(name);
+            errno = why;
+        }
+    }
     out.failed = out.file == nullptr;
     return out.file != nullptr;
 }
@@ -81,6 +159,9 @@ bool text_close(text_out& out)
         return false;
     if (std::fflush(out.file) != 0 || std::ferror(out.file))
         out.failed = true;
+    // On the disk before it may take an old file's place.
+    if (fsync(fileno(out.file)) != 0)
+        out.failed = true;
     if (std::fclose(out.file) != 0)
         out.failed = true;
     out.file = nullptr;
@@ -89,15 +170,45 @@ bool text_close(text_out& out)
     return !out.failed;
 }
 
-bool text_replace(const char* tmp, const char* name)
+bool text_open_replace(text_out& out, const char* name)
 {
-    if (std::rename(tmp, name) == 0)
-        return true;
-    std::remove(tmp);
+    out.file = nullptr;
+    out.failed = true;
+    out.temporary[0] = out.target[0] = '\0';
+    size_t length = std::strlen(name);
+    // The name, a dot, six letters and ".tmp".
+    if (length + 12 > sizeof out.target)
+        return false;
+    std::memcpy(out.target, name, length + 1);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // A name already taken (by a planted link, or anything else) is passed over.
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::uint64_t bits = fresh_bits();
+        char suffix[7];
+        for (int i = 0; i < 6; i++, bits /= 36)
+            suffix[i] = letters[bits % 36];
+        suffix[6] = '\0';
+        std::snprintf(out.temporary, sizeof out.temporary, "%s.%s.tmp", name, suffix);
+        if (text_open_new(out, out.temporary))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    out.temporary[0] = out.target[0] = '\0';
     return false;
 }
 
-void text_remove(const char* name)
+bool text_commit(text_out& out)
 {
-    std::remove(name);
+    if (!out.temporary[0]) {
+        text_close(out);
+        return false;
+    }
+    bool ok = text_close(out) && std::rename(out.temporary, out.target) == 0;
+    if (ok)
+        sync_folder_of(out.target);
+    else
+        std::remove(out.temporary);
+    out.temporary[0] = out.target[0] = '\0';
+    return ok;
 }
