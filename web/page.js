@@ -6,6 +6,7 @@ var poker_page = (function () {
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
+  var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
 
@@ -25,6 +26,7 @@ var poker_page = (function () {
     frame_due: true,      // a display frame has come since the last present
     saving: false,
     save_again: false,
+    saves_in_memory: false,  // no browser storage: saved games last as long as the page
     over: false,
     stats: { first_present_ms: 0, presents: 0, saves: 0 },
   };
@@ -95,6 +97,13 @@ var poker_page = (function () {
     window.requestAnimationFrame(function () { page.frame_due = true; });
   };
 
+  // One line below the screen; fit() leaves room for it.
+  page.keep_saves_in_memory = function () {
+    page.saves_in_memory = true;
+    note.textContent = 'No browser storage here: saved games last until the page is closed.';
+    fit();
+  };
+
   function show_message(text) {
     page.over = true;
     waiter = null;
@@ -110,7 +119,9 @@ var poker_page = (function () {
   // pixel stays square; a window smaller than the screen gets it shrunk.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
+    var below = note.textContent ? note.offsetHeight : 0;
+    var room = Math.min(window.innerWidth * ratio / width,
+                        (window.innerHeight - below) * ratio / height);
     var factor = room >= 1 ? Math.floor(room) : room;
     canvas.style.width = (width * factor / ratio) + 'px';
     canvas.style.height = (height * factor / ratio) + 'px';
