@@ -1,7 +1,7 @@
 // Save folders holding what no save made: links, FIFOs, folders and devices
 // where the game's files or its temporaries go. Nothing hangs, nothing is
 // written through a link, no old save is damaged and no temporary is left.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "saves/saves.h"
 
@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,16 +44,10 @@ protected:
 
 std::vector<drawn> run(const std::string& keys, std::function<void()> fn)
 {
-    std::ostringstream t;
-    must_return("the save flow", [&] {
-        headless_options o;
-        o.keys = keys;
-        o.seed = 4;
-        o.program = std::move(fn);
-        o.transcript = &t;
-        run_headless(o);
-    });
-    return texts_of(t.str());
+    std::string transcript;
+    must_return("the save flow",
+                [&] { transcript = run_function(keys, std::move(fn), 4).transcript; });
+    return texts_of(transcript);
 }
 
 enum kind { plain, folder, fifo, link_outside, link_device, link_inside };

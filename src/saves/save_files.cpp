@@ -250,7 +250,7 @@ void format_money(float money, char* out)
 
 bool write_directory(int highest)
 {
-    // Written whole to a fresh temporary and renamed over the old file only
+    // Mended: written whole to a fresh temporary and renamed over the old file only
     // once complete: a save never destroys what was there before it.
     text_out out;
     if (!text_open_replace(out, directory_name))

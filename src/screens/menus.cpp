@@ -23,8 +23,8 @@ static int arrow_y(int first_y, long long choice)
     return static_cast<int>(y);
 }
 
-// Only the key code is compared, so a capital H or P moves the cursor like the
-// arrows' second codes (kept as it was). The wrap rule runs after every key.
+// Kept: only the key code is compared, so a capital H or P moves the cursor like
+// the arrows' second codes. The wrap rule runs after every key.
 int arrow_choice(int start, int last, int first_y)
 {
     // Mended: a loaded setting may be any int, so the first move is made in a
@@ -85,7 +85,7 @@ int in_game_menu()
     return run_menu(title, choices, 4, 0);
 }
 
-// The pages' spelling and spacing are the game's own and are kept as written.
+// Kept: the pages' spelling and spacing are the game's own and are kept as written.
 static const char* const instructions[10] = {
     "\tThe object of poker is to get a higher \"hand\"",
     "than the dealer.  You are initially dealt five cards,",

@@ -10,6 +10,7 @@ struct headless_options {
     std::string keys;               // the key script text
     std::string shots_dir;          // empty: no screenshots
     std::ostream* transcript = nullptr;
+    bool frames = false;            // transcript: a checksum of the picture before each key read
     std::function<void()> program;  // empty: the game itself
 };
 

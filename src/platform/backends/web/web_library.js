@@ -51,6 +51,7 @@ mergeInto(LibraryManager.library, {
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
     return Asyncify.handleSleep(function (wake) {
+      // Mended: the game stopped with an error where the browser has no IndexedDB.
       function in_memory(why) {
         console.warn('poker: ' + why + '; saved games are kept only while the page is open');
         Module.page.keep_saves_in_memory();
