@@ -94,8 +94,8 @@ TEST_F(HostileFolder, OnlyRegularFilesReadAsSaves)
 {
     struct {
         const char* what;
-        kind master;  // what stands at master.sve ("0" in it when plain)
-        kind game0;   // what stands at game0.sve (a saved game when plain)
+        kind master;        // what stands at master.sve ("0" in it when plain)
+        kind game0;         // what stands at game0.sve (a saved game when plain)
         const char* shown;  // the first text of the screen after the first key
         int result;
         float money;

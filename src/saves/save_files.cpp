@@ -6,8 +6,8 @@
 #include "platform/platform.h"
 
 #include <cfloat>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
