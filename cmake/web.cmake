@@ -35,7 +35,7 @@ target_link_options(poker-web PRIVATE
 target_link_options(poker-fontconv PRIVATE -sWASM_ASYNC_COMPILATION=0)
 
 # The page: copied beside poker.js and poker.wasm.
-set(_web_page_files index.html style.css page.js)
+set(_web_page_files index.html style.css page.js pointer.js)
 set(_web_page_outputs)
 foreach(f ${_web_page_files})
   add_custom_command(

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window test: runs the game under its own Xvfb, plays into a round with
-# real key presses, checks the table's pixels and the key codes, and checks
+# real key presses, checks the table's pixels and the key codes, plays a round
+# with mouse clicks and the wheel, and checks
 # that Esc, SIGTERM and SIGINT end it and that without a display it says why.
 # Usage: window_test.sh PATH/TO/poker      (exit 77 = skipped: no Xvfb/xdotool)
 set -u
@@ -219,6 +220,59 @@ for code in ${got#"$expected "}; do
         break
     fi
 done
+
+# --- Presses: mouse clicks at scale 2 choose menu rows and hold cards; then
+# through the letterbox of an 800x500 window.
+# White pixels of the screen shot inside a box of the game's 640x480 (while
+# the window is 1280x960 the picture fills it at twice the size).
+white_in() {
+    import -window "$window" "$tmp/press.png" 2>/dev/null || { echo 0; return; }
+    convert "$tmp/press.png" -crop "$(($3 * 2))x$(($4 * 2))+$(($1 * 2))+$(($2 * 2))" +repage \
+        -fill black +opaque white -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+# Clicks the picture's pixel (x, y), the picture standing at (left, top) of
+# the window at the given scale.
+scale=2 left=0 top=0
+click() {
+    xdotool mousemove --window "$window" $((left + $1 * scale + scale / 2)) \
+        $((top + $2 * scale + scale / 2)) click 1
+    sleep 0.4
+}
+holding_shown() {
+    [ "$(white_in "$1" 178 86 16)" -gt 20 ]
+}
+start_poker "$tmp/press.log"
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+click 320 240                   # the title goes on
+click 300 40                    # Start Game
+keys 1 Return                   # the bet is typed
+sleep 0.5
+click 50 100                    # hold the first card
+click 250 190                   # and the third, by its HOLDING line
+wait_for 5 holding_shown 40 || fail "a click on card 1 did not hold it"
+holding_shown 240 || fail "a click on card 3 did not hold it"
+holding_shown 140 && fail "card 2 shows HOLDING without a click"
+click 320 400                   # the dealer's side draws
+sleep 3                         # the dealer's wait, then the banner
+click 320 240                   # ends the banner
+# An 800x500 window shows the picture at its own size, centred.
+xdotool windowsize --sync "$window" 800 500 2>/dev/null
+sleep 0.5
+scale=1 left=80 top=10
+xdotool click 5 click 5         # the wheel moves the arrow down two rows
+sleep 0.4
+click 300 175                   # row 4, Exit, near its foot: two more rows down, then Enter
+click 320 240                   # "Goodbye!"
+if wait_exit "$poker_pid" 10; then
+    [ "$exit_status" = 0 ] || fail "the press game ended with status $exit_status"
+else
+    fail "the press game did not end: $(tr '\n' ' ' <"$tmp/press.log")"
+fi
+poker_pid=""
+expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 175 5|press 320 240 1|"
+got=$(grep -v '^$' "$tmp/press.log" | tr '\n' '|')
+[ "$got" = "$expected" ] || fail "presses: got '$got', wanted '$expected'"
 
 # --- Signals end the game at once while it blocks on a key (title screen). ---
 for signal in TERM INT; do

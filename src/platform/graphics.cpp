@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"
+#include "platform/press.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,7 @@ void closegraph() {}
 void cleardevice()
 {
     clear_pixels();
+    press_clear();
     if (backend* b = active_backend())
         b->on_clear();
 }

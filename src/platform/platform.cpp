@@ -10,6 +10,7 @@ void platform_start(backend* b)
     graphics_reset();
     keys_reset();
     random_reset();
+    press_reset();
 }
 
 backend* active_backend()

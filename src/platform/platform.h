@@ -4,5 +4,6 @@
 #include "platform/console.h"
 #include "platform/convert.h"
 #include "platform/graphics.h"
+#include "platform/press.h"
 #include "platform/random.h"
 #include "platform/textfile.h"

@@ -31,9 +31,13 @@ int arrow_choice(int start, int last, int first_y)
     // wider type and never overflows before the wrap rule brings it into range.
     long long choice = start;
     int key;
+    // A press on a row brings the arrow there and chooses it.
+    press_rows(first_y - 15, 30, last);
     do {
         setcolor(WHITE);
         draw_arrow(arrow_y(first_y, choice));
+        // Back in int range: a move past the limits has been wrapped already.
+        press_row_at(static_cast<int>(choice));
         key = getch();
         setcolor(BLACK);
         draw_arrow(arrow_y(first_y, choice));
@@ -46,6 +50,7 @@ int arrow_choice(int start, int last, int first_y)
         if (choice > last)
             choice = 0;
     } while (key != 13 && key != 27);
+    press_clear();
     return key == 27 ? -1 : static_cast<int>(choice);
 }
 
@@ -124,6 +129,7 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 10; i++)
         outtextxy(30, 30 * (i + 1) + 7, instructions[i]);
+    press_any_key();
     getch();
 
     cleardevice();
@@ -132,5 +138,6 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 12; i++)
         outtextxy(30, 30 * (i + 1) + 7, hand_order[i]);
+    press_any_key();
     getch();
 }

@@ -85,6 +85,9 @@ bool sdl_window::open(std::string& why)
         return false;
     }
     picture.reset(surface);
+    // A game controller is a nicety: without one (or without the subsystem)
+    // the game plays as ever. Controllers plugged in arrive as events.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StartTextInput();
     start_ticks = SDL_GetTicks64();
     return true;
@@ -132,9 +135,30 @@ void sdl_window::toggle_fullscreen()
     // Not every window manager (or none at all) gives the old size back.
     if (full && windowed_w > 0)
         SDL_SetWindowSize(window, windowed_w, windowed_h);
-    // The old program had no pointer; in full screen it only gets in the way.
+    // The old program had no pointer; in full screen it hides until the
+    // mouse moves (presses play the game too).
     SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
     surface = nullptr;
+}
+
+// A click through the letterbox and the scale onto the picture, and from
+// there through the screen's press zones into the key queue.
+void sdl_window::press(int window_x, int window_y)
+{
+    if (!surface) {
+        surface = SDL_GetWindowSurface(window);
+        if (!surface)
+            return;
+        picture.reset(surface);
+    }
+    // Window coordinates may be points where the surface has pixels.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    int sx = w > 0 ? window_x * surface->w / w : window_x;
+    int sy = h > 0 ? window_y * surface->h / h : window_y;
+    int x, y;
+    if (picture.screen_point(sx, sy, &x, &y))
+        log_press(x, y, press_at(x, y));
 }
 
 void sdl_window::handle(const SDL_Event& e)
@@ -155,10 +179,30 @@ void sdl_window::handle(const SDL_Event& e)
                 toggle_fullscreen();
             break;
         }
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+            SDL_ShowCursor(SDL_DISABLE);
         push_keys_for(e);
         break;
     case SDL_TEXTINPUT:
+    case SDL_CONTROLLERBUTTONDOWN:
         push_keys_for(e);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            press(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEWHEEL: {
+        // Away from the player is up, whichever way the system turns it.
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+        press_wheel(notches);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+            SDL_ShowCursor(SDL_ENABLE);
         break;
     default:
         break;

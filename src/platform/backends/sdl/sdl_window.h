@@ -19,6 +19,8 @@ public:
     // nothing changed; else *all says whether the whole surface was drawn,
     // and *rect is the part of the surface that changed.
     bool update(bool* all, SDL_Rect* rect);
+    // The screen pixel shown at surface pixel (sx, sy); false off the picture.
+    bool screen_point(int sx, int sy, int* x, int* y) const;
 
 private:
     void draw(int x0, int y0, int x1, int y1);
@@ -48,6 +50,7 @@ private:
     bool dirty() const;
     void present();
     void toggle_fullscreen();
+    void press(int window_x, int window_y);
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the window's own; null when it must be fetched again
@@ -64,3 +67,5 @@ private:
 void push_keys_for(const SDL_Event& e);
 // Alt+Enter: a window-level action the game never sees.
 bool is_fullscreen_toggle(const SDL_Event& e);
+// Notes a press at picture pixel (x, y) that queued n codes in the key log.
+void log_press(int x, int y, int n);
