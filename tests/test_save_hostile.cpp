@@ -201,6 +201,25 @@ TEST_F(HostileFolder, SavesNeverWriteThroughWhatIsPlanted)
     }
 }
 
+// With a saves folder named, the temporary is made beside the save in that
+// folder, and nothing is left behind in either place.
+TEST_F(HostileFolder, TemporariesStayInTheSavesFolder)
+{
+    fs::create_directory("saves");
+    fs::create_symlink(outside_file, "saves/master.sve.tmp");
+    text_set_folder("saves/");
+    std::vector<drawn> texts = run("<enter>Eve<enter>", [] { save_game(700, 1); });
+    text_set_folder("");
+    EXPECT_EQ(messages_of(texts), "GAME SAVED!");
+    EXPECT_EQ(file_bytes("saves/master.sve"), "0\r\n");
+    EXPECT_EQ(file_bytes("saves/game0.sve"), game("Eve", 1, "700"));
+    EXPECT_EQ(listing(), "saves ");
+    fs::current_path("saves");
+    EXPECT_EQ(listing(), "game0.sve master.sve master.sve.tmp ");
+    fs::current_path(dir);
+    EXPECT_EQ(file_bytes(outside_file), "keep me\n");
+}
+
 // The platform's exclusive create: anything at the name makes it fail, and
 // what stands there is neither followed nor changed.
 TEST_F(HostileFolder, NewFileIsCreatedOnlyWhereNothingIs)

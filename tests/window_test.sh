@@ -15,6 +15,9 @@ for tool in Xvfb xdotool; do
 done
 
 tmp=$(mktemp -d)
+# The window keeps its size here between runs; never the user's own file.
+export XDG_CONFIG_HOME=$tmp/config
+settings=$XDG_CONFIG_HOME/poker/window
 
 # In a sanitizer build, leaks inside the system's display libraries (SDL's
 # D-Bus session, Xlib caches) are theirs to keep until exit, not ours.
@@ -174,6 +177,11 @@ geometry=$(xdotool getwindowgeometry --shell "$window")
 grep -qx 'WIDTH=1280' <<<"$geometry" && grep -qx 'HEIGHT=960' <<<"$geometry" ||
     fail "a 1280x1024 desktop should give a 1280x960 window (scale 2), got: $(tr '\n' ' ' <<<"$geometry")"
 
+# It may not be made smaller than the screen: the size hints say so (without
+# a window manager nothing else would enforce them).
+hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
+grep -q 'minimum size: 640 by 480' <<<"$hints" || fail "no 640x480 minimum size in the hints: $hints"
+
 # Any key on the title, Enter = Start Game, bet $10.
 keys space Return 1 Return
 if ! wait_for 15 check_table; then
@@ -186,12 +194,20 @@ xdotool windowsize --sync "$window" 800 500 2>/dev/null
 wait_for 10 check_table || fail "in an 800x500 window: $(head -n 12 "$tmp/table.txt")"
 
 # The hold phase ignores these, so each key's codes show up in the log
-# without changing the screen. Alt+Enter toggles full screen and back.
+# without changing the screen. Alt+Enter toggles full screen and back; with
+# no window manager here, full screen is a borderless window over the whole
+# display, and the whole picture still shows in it.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
     Prior Next Insert Delete F1 F10 KP_Up KP_Delete alt+Return
-sleep 0.5
+window_is() {
+    local g
+    g=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)
+    grep -qx "WIDTH=$1" <<<"$g" && grep -qx "HEIGHT=$2" <<<"$g"
+}
+wait_for 10 window_is 1280 1024 || fail "full screen did not cover the display: $(xdotool getwindowgeometry "$window")"
+wait_for 10 check_table || fail "in full screen the table is not whole: $(head -n 12 "$tmp/table.txt")"
 keys alt+Return
-sleep 0.5
+wait_for 10 window_is 800 500 || fail "leaving full screen did not give the old size back"
 wait_for 10 check_table || fail "after full screen and back the table is gone: $(head -n 12 "$tmp/table.txt")"
 
 # Esc ends the hold phase, then the banner, then leaves from the in-game menu.
@@ -220,6 +236,9 @@ for code in ${got#"$expected "}; do
         break
     fi
 done
+
+# The size is remembered for the next run.
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 0" ] || fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 0'"
 
 # --- Presses: mouse clicks at scale 2 choose menu rows and hold cards; then
 # through the letterbox of an 800x500 window.
@@ -275,15 +294,38 @@ got=$(grep -v '^$' "$tmp/press.log" | tr '\n' '|')
 [ "$got" = "$expected" ] || fail "presses: got '$got', wanted '$expected'"
 
 # --- Signals end the game at once while it blocks on a key (title screen). ---
+# The first run starts at the remembered size and goes full screen; the
+# second starts in full screen, as the first was left.
 for signal in TERM INT; do
     start_poker /dev/null
     sleep 0.5
+    if [ "$signal" = TERM ]; then
+        window_is 800 500 || fail "the remembered size was not used: $(xdotool getwindowgeometry "$window")"
+        keys alt+Return
+        wait_for 10 window_is 1280 1024 || fail "no full screen at the second start"
+    else
+        window_is 1280 1024 || fail "the remembered full screen was not used: $(xdotool getwindowgeometry "$window")"
+    fi
     kill -s "$signal" "$poker_pid"
     if wait_exit "$poker_pid" 5; then
         [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status, wanted 0"
     else
         fail "SIG$signal did not end the game within 5 s"
     fi
+    poker_pid=""
+done
+
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 1" ] ||
+    fail "after full screen remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 1'"
+
+# A damaged or too small settings file is not used: the default size again.
+for bad in "300 200 0" "garbage" "800 500 7"; do
+    echo "$bad" >"$settings"
+    start_poker /dev/null
+    sleep 0.3
+    window_is 1280 960 || fail "settings '$bad' were used: $(xdotool getwindowgeometry "$window")"
+    kill -s TERM "$poker_pid"
+    wait_exit "$poker_pid" 5 || fail "SIGTERM did not end the game"
     poker_pid=""
 done
 

@@ -7,6 +7,7 @@ var poker_page = (function () {
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
+  var help = document.getElementById('help');
   var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
@@ -56,8 +57,23 @@ var poker_page = (function () {
     page.type([256 + y * width + x]);
   };
 
+  // Alt+Enter: full screen and back, as in the window. A window-level key the
+  // game never sees, so it is not Enter to the game.
+  function toggle_fullscreen() {
+    var done = document.fullscreenElement ? document.exitFullscreen()
+                                          : document.documentElement.requestFullscreen();
+    if (done && done.catch) {
+      done.catch(function (e) { console.warn('poker: full screen refused: ' + e); });
+    }
+  }
+
   window.addEventListener('keydown', function (event) {
     if (page.over) return;
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) toggle_fullscreen();
+      return;
+    }
     // A device keyboard (code 229) or an input method composing: the text
     // comes as input events to pointer.js's field instead.
     if (event.isComposing || event.keyCode === 229) return;
@@ -153,6 +169,8 @@ var poker_page = (function () {
     var below = note.textContent ? note.offsetHeight : 0;
     document.body.style.paddingBottom = below + 'px';
     var room_w = window.innerWidth, room_h = window.innerHeight - below;
+    // The help line keeps its own room below the picture.
+    room_h -= help && !page.over ? help.offsetHeight : 0;
     if (bar && !bar.hidden) {
       if (window.matchMedia('(orientation: portrait)').matches) room_h -= bar.offsetHeight;
       else room_w -= bar.offsetWidth;
@@ -175,6 +193,13 @@ var poker_page = (function () {
   };
   window.addEventListener('resize', page.fit);
   page.fit();
+
+  // A copy of the site for offline play (sw.js); not there on file:// pages.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('poker: no offline copy: ' + e);
+    });
+  }
 
   window.Module = {
     page: page,

@@ -10,8 +10,19 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
+
+std::string folder;
+
+// The game names its files bare, as the old program did in its own directory.
+std::string in_folder(const char* name)
+{
+    if (folder.empty() || name[0] == '/')
+        return name;
+    return folder + "/" + name;
+}
 
 // Letters for the temporaries' names: drawn from the clock and the process, never
 // from the game's random stream, which must stay exactly as the rules make it.
@@ -50,14 +61,40 @@ void sync_folder_of(const char* name)
     close(fd);
 }
 
+bool open_new_at(text_out& out, const char* path)
+{
+    out.file = nullptr;
+    // Mended: exclusive and never through a link, so nothing planted at the
+    // name is written to; the mode is the old create-or-truncate one.
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        out.file = fdopen(fd, "wb");
+        if (!out.file) {
+            int why = errno;
+            close(fd);
+            unlink(path);
+            errno = why;
+        }
+    }
+    out.failed = out.file == nullptr;
+    return out.file != nullptr;
+}
+
 }  // namespace
+
+void text_set_folder(const char* dir)
+{
+    folder = dir ? dir : "";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+}
 
 bool text_open_read(text_in& in, const char* name)
 {
     in.file = nullptr;
     // Mended: a FIFO or device must not hang the open, and a folder is no save,
     // so the open never blocks and only a regular file counts as opened.
-    int fd = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = open(in_folder(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -124,21 +161,7 @@ void text_close(text_in& in)
 
 bool text_open_new(text_out& out, const char* name)
 {
-    out.file = nullptr;
-    // Mended: exclusive and never through a link, so nothing planted at the
-    // name is written to; the mode is the old create-or-truncate one.
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        out.file = fdopen(fd, "wb");
-        if (!out.file) {
-            int why = errno;
-            close(fd);
-            unlink(name);
-            errno = why;
-        }
-    }
-    out.failed = out.file == nullptr;
-    return out.file != nullptr;
+    return open_new_at(out, in_folder(name).c_str());
 }
 
 void text_write(text_out& out, const char* s)
@@ -175,11 +198,11 @@ bool text_open_replace(text_out& out, const char* name)
     out.file = nullptr;
     out.failed = true;
     out.temporary[0] = out.target[0] = '\0';
-    size_t length = std::strlen(name);
+    std::string path = in_folder(name);
     // The name, a dot, six letters and ".tmp".
-    if (length + 12 > sizeof out.target)
+    if (path.size() + 12 > sizeof out.target)
         return false;
-    std::memcpy(out.target, name, length + 1);
+    std::memcpy(out.target, path.c_str(), path.size() + 1);
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     // A name already taken (by a planted link, or anything else) is passed over.
     for (int attempt = 0; attempt < 100; attempt++) {
@@ -188,8 +211,9 @@ bool text_open_replace(text_out& out, const char* name)
         for (int i = 0; i < 6; i++, bits /= 36)
             suffix[i] = letters[bits % 36];
         suffix[6] = '\0';
-        std::snprintf(out.temporary, sizeof out.temporary, "%s.%s.tmp", name, suffix);
-        if (text_open_new(out, out.temporary))
+        std::string temporary = path + "." + suffix + ".tmp";
+        std::memcpy(out.temporary, temporary.c_str(), temporary.size() + 1);
+        if (open_new_at(out, out.temporary))
             return true;
         if (errno != EEXIST)
             break;

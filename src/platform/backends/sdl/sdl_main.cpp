@@ -1,12 +1,28 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/program_flags.h"
 
 #include <cstdio>
 #include <string>
 
-int main()
+static const program_info info = {
+    "poker",
+    "poker [--saves [DIR]]",
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n",
+};
+
+int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; i++) {
+        flag_result r = take_shared_flag(info, argc, argv, i);
+        if (r == flag_result::exit_ok)
+            return 0;
+        if (r == flag_result::exit_error)
+            return 2;
+        if (r == flag_result::not_mine)
+            return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
+    }
     sdl_window window;
     std::string why;
     if (!window.open(why)) {
