@@ -6,7 +6,7 @@
 
 const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
-const FILES = ['./', 'index.html', 'style.css', 'page.js', 'poker.js', 'poker.wasm',
+const FILES = ['./', 'index.html', 'style.css', 'page.js', 'pointer.js', 'poker.js', 'poker.wasm',
                'manifest.webmanifest', 'icons/icon-32.png', 'icons/icon-192.png',
                'icons/icon-512.png'];
 

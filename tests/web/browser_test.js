@@ -204,7 +204,8 @@ async function save_as(page, log, name) {
 // Some private modes and embedded browsers have no IndexedDB: the game plays,
 // keeps its saves for the life of the page, and one line below the screen says so.
 async function without_indexeddb(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  // Tall enough for the picture at twice its size, the help line and the note.
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1040 } });
   await context.addInitScript(() => {
     delete window.indexedDB;
     if (window.indexedDB) Object.defineProperty(window, 'indexedDB', { value: undefined });
@@ -220,12 +221,14 @@ async function without_indexeddb(browser, url) {
   const note = await page.evaluate(() => {
     const n = document.getElementById('note').getBoundingClientRect();
     const c = document.getElementById('screen').getBoundingClientRect();
-    return { text: document.getElementById('note').textContent, note: n, canvas: c,
+    const h = document.getElementById('help').getBoundingClientRect();
+    return { text: document.getElementById('note').textContent, note: n, canvas: c, help: h,
              lines: Math.round(n.height / parseFloat(getComputedStyle(document.getElementById('note')).lineHeight)) };
   });
   assert(/saved games last until the page is closed/.test(note.text), 'no note: ' + note.text);
   assert(note.lines === 1, 'the note takes ' + note.lines + ' lines');
-  assert(note.note.top >= note.canvas.bottom && note.note.bottom <= 1000,
+  assert(note.note.top >= note.canvas.bottom && note.note.top >= note.help.bottom &&
+         note.note.bottom <= 1040,
          'the note overlaps the screen or leaves the window: ' + JSON.stringify(note));
   assert(note.canvas.width === 1280 && note.canvas.height === 960,
          'the screen lost its whole scale: ' + JSON.stringify(note.canvas));
