@@ -45,6 +45,10 @@ bool read_game_file(const char* file_name, char* name, int& have_wilds, float& m
 // the fewest more digits that do.
 void format_money(float money, char* out);
 
+// The amount a game file holds for money: the money itself, or from $2^24 up,
+// where sums of tens drift, the nearest float that passes the load check.
+float money_to_save(float money);
+
 // Each replaces its file whole, or leaves it untouched and returns false.
 bool write_directory(int highest);
 bool write_game_file(const char* file_name, const char* name, int have_wilds, float money);
