@@ -51,7 +51,7 @@ void slot_file_name(int slot, char* out)
 
 int read_directory(text_in& in)
 {
-    // Only one character is taken, so a line of 12 reads as 1 (kept as it was).
+    // Kept: only one character is taken, so a line of 12 reads as 1.
     char first[2];
     text_read_field(in, first, 1);
     text_skip_line(in, 80);
@@ -68,7 +68,20 @@ int number_saved()
     return n;
 }
 
-void money_scan_start(money_scan& s)
+// Reads one character at a time, so the money parser works the same on a
+// file line and on a text in memory.
+constexpr int money_kept_digits = 80;  // significant digits the money parser keeps
+
+struct money_scan {
+    int stage;  // 0 sign, 1 whole digits, 2 fraction digits, 3 exponent sign, 4 exponent digits
+    bool negative, any_digit, exponent_negative, exponent_digit;
+    int kept;
+    char digits[money_kept_digits];
+    long scale;     // powers of ten the kept digits are shifted by
+    long exponent;  // the written exponent, saturated
+};
+
+static void money_scan_start(money_scan& s)
 {
     s.stage = 0;
     s.negative = s.any_digit = s.exponent_negative = s.exponent_digit = false;
@@ -96,7 +109,7 @@ static void keep_digit(money_scan& s, int c, bool fraction)
     }
 }
 
-bool money_scan_take(money_scan& s, int c)
+static bool money_scan_take(money_scan& s, int c)
 {
     switch (s.stage) {
     case 0:
@@ -150,7 +163,7 @@ bool money_scan_take(money_scan& s, int c)
     return false;
 }
 
-bool money_scan_finish(const money_scan& s, float& money)
+static bool money_scan_finish(const money_scan& s, float& money)
 {
     if (!s.any_digit)
         return false;
@@ -209,7 +222,7 @@ bool parse_money_text(const char* text, float& money)
 
 void read_game(text_in& in, char* name, int& have_wilds, float& money)
 {
-    // A name line longer than 24 + 80 characters runs on into the wild-card
+    // Kept: a name line longer than 24 + 80 characters runs on into the wild-card
     // read, as the old bounded reads did.
     text_read_field(in, name, save_name_size - 1);
     text_skip_line(in, 80);
@@ -235,7 +248,7 @@ bool read_game_file(const char* file_name, char* name, int& have_wilds, float& m
 
 void format_money(float money, char* out)
 {
-    // The old "%g" text whenever it reads back exactly; more digits only where
+    // Mended: money reads back exactly. The old "%g" text whenever it does; more digits only where
     // six would change the amount (a big win comes back unchanged).
     float_to_g(money, out);
     float back = 0.0f;
