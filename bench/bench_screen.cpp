@@ -2,6 +2,7 @@
 // labels and a dozen lines of size-3 sans text), and one pass of each screen
 // that draws until a key: the flashing result banner and the broke screen.
 #include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

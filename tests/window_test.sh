@@ -260,6 +260,8 @@ click() {
 holding_shown() {
     [ "$(white_in "$1" 178 86 16)" -gt 20 ]
 }
+# At the default size again (1280x960 on this display), whatever the run before left.
+rm -f "$settings"
 start_poker "$tmp/press.log"
 xdotool windowfocus --sync "$window" 2>/dev/null
 sleep 0.5

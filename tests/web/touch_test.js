@@ -172,8 +172,8 @@ async function layouts(browser, url, figures) {
     { name: 'phone upright, ratio 2.625', o: { ...phone, deviceScaleFactor: 2.625 }, min_w: 360, bar: 'below' },
     { name: 'phone upright, ratio 3.5', o: { ...phone, deviceScaleFactor: 3.5 }, min_w: 360, bar: 'below' },
     { name: 'phone on its side', o: { ...phone, viewport: { width: 844, height: 390 } }, h: 390, bar: 'beside' },
-    { name: 'laptop 1366 x 768', o: { viewport: { width: 1366, height: 768 } }, w: 1024, h: 768 },
-    { name: '125 % display', o: { viewport: { width: 1536, height: 730 }, deviceScaleFactor: 1.25 }, h: 730 },
+    { name: 'laptop 1366 x 768', o: { viewport: { width: 1366, height: 768 } }, fill_h: true },
+    { name: '125 % display', o: { viewport: { width: 1536, height: 730 }, deviceScaleFactor: 1.25 }, fill_h: true },
     { name: 'large desktop', o: { viewport: { width: 1400, height: 1000 } }, w: 1280, h: 960, crisp: true },
   ];
   for (const c of cases) {
@@ -191,6 +191,12 @@ async function layouts(browser, url, figures) {
       if (c.min_w) assert(s.w >= c.min_w, 'too narrow: ' + what);
       if (c.w) assert(Math.abs(s.w - c.w) < 1, 'not ' + c.w + ' wide: ' + what);
       if (c.h) assert(Math.abs(s.h - c.h) < 1, 'not ' + c.h + ' high: ' + what);
+      // Where the height holds the picture, it takes all of it but the help line.
+      if (c.fill_h) {
+        const help = await rect_of(page, '#help');
+        const room = vh - (help ? help.h : 0);
+        assert(Math.abs(s.h - room) < 1, 'not ' + room + ' high: ' + what);
+      }
       if (c.crisp) assert(rendering === 'pixelated', 'a whole-number scale should stay crisp: ' + what);
       if (c.bar === 'below') assert(bar && bar.top >= s.bottom - 0.5 && inside(bar, vw, vh), 'bar not below: ' + what);
       if (c.bar === 'beside') assert(bar && bar.left >= s.right - 0.5 && inside(bar, vw, vh), 'bar not beside: ' + what);

@@ -16,11 +16,16 @@ struct headless_options {
     std::ostream* transcript = nullptr;
     bool frames = false;            // transcript: a checksum of the picture before each key read
     std::function<void()> program;  // empty: the game itself
+    std::function<void(int)> random_drawn;  // sees each random value, in order
+    // Stops a run whose virtual clock passes this, or that polls this often
+    // without reading a key (0: no limit), with status 3: a program that never
+    // stops waiting fails a test instead of hanging it.
+    long max_virtual_ms = 0;
 };
 
 struct headless_result {
     // 0 ran; 1 a transcript or shot could not be written; 2 the script was
-    // malformed or could not be read
+    // malformed or could not be read; 3 past max_virtual_ms
     int status = 0;
     std::string error;        // why status is not 0
     bool program_ended = false;  // true: "end program", false: "end keys"
