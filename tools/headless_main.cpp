@@ -44,8 +44,8 @@ static bool read_all(std::FILE* in, std::string& out, std::string& why)
 }
 
 // Opens the key script: a plain file is streamed, anything else that reads
-// (a pipe, a process substitution) is read whole. A folder or a failed read
-// is the user's error, reported rather than thrown.
+// (a pipe, a process substitution) is read whole.
+// Mended: a folder or a failed read is reported with exit status 2, not an abort.
 static bool open_keys(const std::string& path, headless_options& options, std::FILE*& file,
                       std::string& why)
 {
@@ -72,8 +72,8 @@ static bool open_keys(const std::string& path, headless_options& options, std::F
     return read_all(file, options.keys, why);
 }
 
-// Screenshots go into an existing folder; a missing one or a file is found
-// before the game starts, not at the first shot.
+// Mended: screenshots go into an existing folder; a missing one or a file is
+// refused before the game starts, not found out at the first shot.
 static bool shots_folder_ok(const std::string& path, std::string& why)
 {
     struct stat st;

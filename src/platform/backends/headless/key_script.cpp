@@ -106,6 +106,7 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
         script_item item;
         item.kind = script_item::wait;
         item.value = std::atol(name.c_str() + 5);
+        // Mended: waits past an hour are refused; polling that long takes minutes.
         if (item.value > max_script_wait_ms) {
             reason = "a wait may last one hour (" + std::to_string(max_script_wait_ms) +
                      " ms) at most";
@@ -131,8 +132,8 @@ bool ends_token(int c)
     return c < 0 || std::isspace(c) || c == '#';
 }
 
-// A token as a message can show it: the first characters, unprintable bytes
-// written as \xHH, so a stray binary file cannot garble the terminal.
+// Mended: a token as a message can show it: the first characters, unprintable
+// bytes written as \xHH, so a stray binary file cannot garble the terminal.
 std::string printable(const std::string& token)
 {
     std::string out;
