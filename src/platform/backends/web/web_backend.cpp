@@ -173,8 +173,18 @@ private:
         const unsigned char* fb = framebuffer();
         const int row_bytes = SCREEN_WIDTH;
         int first = 0, last = SCREEN_HEIGHT - 1;
+        // Only rows drawn on since the last present can differ from it: a
+        // compare of the whole screen each frame cost more than the drawing.
+        int top = 0, bottom = -1;
+        bool touched = take_touched_rows(&top, &bottom);
         if (shown_valid) {
-            while (first < SCREEN_HEIGHT &&
+            if (!touched) {
+                presented = framebuffer_generation();
+                return;
+            }
+            first = top;
+            last = bottom;
+            while (first <= bottom &&
                    std::memcmp(fb + first * row_bytes, shown + first * row_bytes, row_bytes) == 0)
                 first++;
             while (last > first &&
