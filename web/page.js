@@ -4,6 +4,10 @@
 'use strict';
 
 var poker_page = (function () {
+  // First of all, so that the game compiles while the page is laid out.
+  var streaming = !!(window.fetch && WebAssembly.compileStreaming);
+  var wasm_module = streaming ? compile_game() : null;
+
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
@@ -207,22 +211,26 @@ var poker_page = (function () {
   };
 
   // The game's code is fetched from the start, beside poker.js rather than
-  // after it, and compiled while it streams in (index.html preloads it).
-  var wasm_response = window.fetch ? fetch('poker.wasm', { credentials: 'same-origin' }) : null;
+  // after it, and compiled while it streams in, off the main thread, while
+  // the page lays itself out (index.html preloads it).
 
-  function instantiate(imports, done) {
-    wasm_response.then(function (response) {
+  function compile_game() {
+    return fetch('poker.wasm', { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error('poker.wasm: HTTP ' + response.status);
       var copy = response.clone();
-      return WebAssembly.instantiateStreaming(response, imports).catch(function (e) {
+      return WebAssembly.compileStreaming(response).catch(function (e) {
         // A server that does not call it application/wasm: compile it whole.
         console.warn('poker: compiling the game without streaming: ' + e);
-        return copy.arrayBuffer().then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        });
+        return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
       });
-    }).then(function (result) {
-      done(result.instance, result.module);
+    });
+  }
+
+  function instantiate(imports, done) {
+    wasm_module.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        done(instance, module);
+      });
     }).catch(function (e) {
       console.error('poker: the game could not be loaded: ' + e);
       show_message('The game could not be loaded. Reload the page to try again.');
@@ -232,7 +240,7 @@ var poker_page = (function () {
 
   window.Module = {
     page: page,
-    instantiateWasm: wasm_response && WebAssembly.instantiateStreaming ? instantiate : undefined,
+    instantiateWasm: streaming ? instantiate : undefined,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function () {
