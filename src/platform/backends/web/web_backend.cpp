@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
-// web_wait_frame, web_wait_files) suspend the program (ASYNCIFY) and resume it
+// web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
 // from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
@@ -26,7 +26,6 @@ void web_wait_key();
 void web_sleep(int ms);
 void web_wait_frame();
 void web_load_files(const char* dir);
-void web_wait_files();
 void web_save_files();
 int web_frame_due();
 // Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
@@ -154,8 +153,6 @@ public:
 
     void on_files_written() override { files_written = true; }
 
-    void before_files() override { web_wait_files(); }
-
     // The program has returned: the last screen and any written files go out.
     void finish()
     {
@@ -252,8 +249,7 @@ private:
 
 int main()
 {
-    // Saved games from earlier visits are read while the title is drawn; the
-    // first file the game opens waits for them.
+    // Saved games from earlier visits are in place before the game starts.
     web_load_files(files_dir);
     if (chdir(files_dir) != 0)
         emscripten_log(EM_LOG_WARN, "poker: no folder for saved games; saves will not be kept");

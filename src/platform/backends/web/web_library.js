@@ -44,22 +44,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Mounts the browser's storage at dir and starts reading what earlier visits
-  // saved, while the game goes on to its title; web_wait_files waits for it.
+  // Mounts the browser's storage at dir and reads what earlier visits saved.
   // Without IndexedDB (some private modes and embedded browsers) the folder
   // stays in memory: saves then last as long as the page, and the page says so.
   web_load_files__deps: ['$FS', '$IDBFS'],
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
-    var page = Module.page;
-    page.files_loading = true;
-    function wake() {
-      page.files_loading = false;
-      var waiter = page.files_waiter;
-      page.files_waiter = null;
-      if (waiter) waiter();
-    }
-    (function () {
+    return Asyncify.handleSleep(function (wake) {
       // Mended: the game stopped with an error where the browser has no IndexedDB.
       function in_memory(why) {
         console.warn('poker: ' + why + '; saved games are kept only while the page is open');
@@ -95,14 +86,6 @@ mergeInto(LibraryManager.library, {
         if (error) in_memory('the browser storage cannot be read: ' + error);
         else wake();
       });
-    })();
-  },
-
-  // Suspends the program, if need be, until the saved games are in place.
-  web_wait_files: function () {
-    if (!Module.page.files_loading) return;
-    return Asyncify.handleSleep(function (wake) {
-      Module.page.files_waiter = wake;
     });
   },
 
