@@ -15,7 +15,7 @@
 static int usage(const std::string& why)
 {
     std::fprintf(stderr, "poker-headless: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n");
+    std::fprintf(stderr, "usage: poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-] [--speech FILE|-]\n");
     return 2;
 }
 
@@ -28,10 +28,11 @@ static bool read_all(std::istream& in, std::string& out)
 int main(int argc, char** argv)
 {
     headless_options options;
-    std::string keys_path, transcript_path;
+    std::string keys_path, transcript_path, speech_path;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript")
+        if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
+            a != "--speech")
             return usage("unknown flag '" + a + "'");
         if (i + 1 >= argc)
             return usage("flag '" + a + "' needs a value");
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
             keys_path = v;
         } else if (a == "--shots") {
             options.shots_dir = v;
+        } else if (a == "--speech") {
+            speech_path = v;
         } else {
             transcript_path = v;
         }
@@ -74,6 +77,16 @@ int main(int argc, char** argv)
         options.transcript = &transcript_file;
     }
 
+    std::ofstream speech_file;
+    if (speech_path == "-") {
+        options.speech = &std::cout;
+    } else if (!speech_path.empty()) {
+        speech_file.open(speech_path, std::ios::binary);
+        if (!speech_file)
+            return usage("cannot write speech '" + speech_path + "'");
+        options.speech = &speech_file;
+    }
+
     headless_result r = run_headless(options);
     if (r.status == 2) {
         std::fprintf(stderr, "poker-headless: %s\n", r.error.c_str());
@@ -81,5 +94,7 @@ int main(int argc, char** argv)
     }
     if (options.transcript)
         options.transcript->flush();
+    if (options.speech)
+        options.speech->flush();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"
+#include "platform/narrator.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -96,6 +97,7 @@ void closegraph() {}
 void cleardevice()
 {
     clear_pixels();
+    narrator_clear();
     if (backend* b = active_backend())
         b->on_clear();
 }
@@ -199,6 +201,7 @@ void outtextxy(int x, int y, const char* text)
 {
     font_draw(text_style.font, text_style.size, x, y, text, plot_text_pixel, nullptr);
     generation++;
+    narrator_text(x, y, draw_colour, text_style.font, text_style.size, text);
     if (backend* b = active_backend())
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);
 }

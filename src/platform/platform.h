@@ -5,4 +5,5 @@
 #include "platform/convert.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/speech.h"
 #include "platform/textfile.h"

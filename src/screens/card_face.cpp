@@ -1,5 +1,6 @@
 // Card faces and the suit glyphs, drawn from bars, lines and small discs.
 #include "platform/graphics.h"
+#include "platform/speech.h"
 #include "screens/screens.h"
 
 static const char* const card_str[13] = {"A", "2", "3", "4", "5", "6", "7",
@@ -67,6 +68,7 @@ void put_suit_xy(int suit, int x, int y)
 
 void draw_card_xy(int suit, int card, int x, int y, int draw)
 {
+    narrate_card(x, y, suit, card, draw);
     setfillstyle(SOLID_FILL, WHITE);
     if (draw == 0)
         setfillstyle(SLASH_FILL, RED);

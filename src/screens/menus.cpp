@@ -17,6 +17,7 @@ int arrow_choice(int choice, int last, int first_y)
     do {
         setcolor(WHITE);
         draw_arrow(first_y + 30 * choice);
+        narrate_arrow(70, first_y + 30 * choice);
         key = getch();
         setcolor(BLACK);
         draw_arrow(first_y + 30 * choice);

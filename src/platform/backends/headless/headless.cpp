@@ -3,9 +3,11 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
+#include "platform/narrator.h"
 
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <vector>
 
 namespace {
@@ -175,6 +177,20 @@ private:
     std::vector<pending_shot> shots;
 };
 
+// The speech log: every utterance in order, none cancelled (a log is never late).
+class speech_log : public speech_sink {
+public:
+    explicit speech_log(std::ostream& o) : out(o) {}
+    void speak(const std::vector<utterance>& batch, bool /*interrupt*/) override
+    {
+        for (const utterance& u : batch)
+            out << u.text << '\n';
+    }
+
+private:
+    std::ostream& out;
+};
+
 }  // namespace
 
 headless_result run_headless(const headless_options& options)
@@ -186,7 +202,10 @@ headless_result run_headless(const headless_options& options)
         return result;
     }
     headless_backend b(options, std::move(items));
+    speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
+    if (options.speech)
+        narrator_start(&speech);
     b.start();
     try {
         if (options.program)

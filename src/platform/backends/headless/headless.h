@@ -10,6 +10,7 @@ struct headless_options {
     std::string keys;               // the key script text
     std::string shots_dir;          // empty: no screenshots
     std::ostream* transcript = nullptr;
+    std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
     std::function<void()> program;  // empty: the game itself
 };
 
