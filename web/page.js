@@ -6,6 +6,8 @@ var poker_page = (function () {
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
+  var speech = document.getElementById('speech');
+  var speech_news = document.getElementById('speech-news');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
 
@@ -95,6 +97,22 @@ var poker_page = (function () {
     window.requestAnimationFrame(function () { page.frame_due = true; });
   };
 
+  // What the game says goes into the live regions: results and messages
+  // assertively, the rest politely. A new screen empties both first, so what
+  // was not read yet is not read late; each region keeps only recent lines.
+  var speech_lines_kept = 40;
+  page.speak = function (text, assertive, interrupt) {
+    if (interrupt) {
+      speech.textContent = '';
+      speech_news.textContent = '';
+    }
+    var region = assertive ? speech_news : speech;
+    var line = document.createElement('p');
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childNodes.length > speech_lines_kept) region.removeChild(region.firstChild);
+  };
+
   function show_message(text) {
     page.over = true;
     waiter = null;
@@ -117,6 +135,9 @@ var poker_page = (function () {
   }
   window.addEventListener('resize', fit);
   fit();
+  // A screen reader then hands the keys to the game (role application), and
+  // nothing on the page ever takes the focus away from it.
+  canvas.focus();
 
   window.Module = {
     page: page,
