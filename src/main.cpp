@@ -19,7 +19,7 @@ void poker_main()
     exit = 0;
     title_screen();
 
-    // Only money starts afresh with each game: the wild-card setting outlives
+    // Kept: only money starts afresh with each game: the wild-card setting outlives
     // New Game and the broke screen, as it always did.
     do {
         money = 100.0f;

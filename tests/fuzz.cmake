@@ -54,4 +54,4 @@ add_custom_target(fuzz_save_readers ALL DEPENDS ${_fuzz_bin})
 add_test(NAME fuzz_save_readers
   COMMAND sh -c "d=$(mktemp -d) && mkdir \"$d/corpus\" && cd \"$d\" && \"$0\" -max_total_time=$1 -max_len=1024 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=\"$d/\" corpus \"$2\"; s=$?; if [ $s -eq 0 ]; then rm -rf \"$d\"; else echo \"fuzz: kept $d\"; fi; exit $s"
           ${_fuzz_bin} ${POKER_FUZZ_SECONDS} ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds)
-set_tests_properties(fuzz_save_readers PROPERTIES LABELS "fuzz;nosan" TIMEOUT 600)
+set_tests_properties(fuzz_save_readers PROPERTIES LABELS "fuzz;nosan;slow" TIMEOUT 600)

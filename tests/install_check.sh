@@ -22,7 +22,7 @@ done
 
 # The installed runner works on its own, away from the build tree.
 (cd "$prefix" && printf '<space> <esc>' | bin/poker-headless --seed 1 --keys - --transcript -) \
-  | tail -n 1 | grep -qx 'end program' || fail "installed poker-headless did not play to the end"
+  | tail -n 1 | grep -q '^end program at ' || fail "installed poker-headless did not play to the end"
 
 desktop=$prefix/share/applications/poker.desktop
 head -n 1 "$desktop" | grep -qx '\[Desktop Entry\]' || fail "desktop entry has no [Desktop Entry] group"

@@ -1,5 +1,5 @@
 // The bet screen: digits typed in tens, refusals, take-backs and confirmation.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "round/round.h"
 
@@ -21,31 +21,23 @@ struct bet_run {
 bet_run run_bet(float money, const std::string& keys)
 {
     bet_run r;
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
-    o.transcript = &t;
-    o.program = [&] {
+    game_run g = run_function(keys, [&] {
         r.bet = get_bet(money);
         r.returned = true;
-    };
-    run_headless(o);
-    std::istringstream lines(t.str());
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line == "clear")
+    });
+    for (const event& e : g.events) {
+        if (e.kind == event::clear)
             r.redraws++;
-        auto q = line.find('"');
-        if (q == std::string::npos)
+        if (e.kind != event::text)
             continue;
-        std::string text = line.substr(q + 1, line.size() - q - 2);
-        if (text.rfind("Your bet: $", 0) == 0) {
-            r.last_bet_line = text;
-            EXPECT_EQ(line.substr(0, q), "text 50 150 15 0 3 ");
+        std::string where = e.line.substr(0, e.line.find('"'));
+        if (e.str.rfind("Your bet: $", 0) == 0) {
+            r.last_bet_line = e.str;
+            EXPECT_EQ(where, "text 50 150 15 0 3 ");
         }
-        if (text.rfind("Your money: $", 0) == 0 && r.first_money_line.empty()) {
-            r.first_money_line = text;
-            EXPECT_EQ(line.substr(0, q), "text 50 50 15 0 3 ");
+        if (e.str.rfind("Your money: $", 0) == 0 && r.first_money_line.empty()) {
+            r.first_money_line = e.str;
+            EXPECT_EQ(where, "text 50 50 15 0 3 ");
         }
     }
     return r;

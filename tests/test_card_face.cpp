@@ -1,5 +1,5 @@
 // Card faces: the white box, labels by suit, the suit glyphs, the hatched back.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
@@ -11,12 +11,9 @@
 
 namespace {
 
-void run(std::function<void()> fn, std::ostream* t = nullptr)
+game_run run(std::function<void()> fn)
 {
-    headless_options o;
-    o.program = std::move(fn);
-    o.transcript = t;
-    run_headless(o);
+    return run_function("", std::move(fn));
 }
 
 struct box { int x0 = 999, y0 = 999, x1 = -1, y1 = -1, count = 0; };
@@ -89,9 +86,8 @@ TEST(CardFace, FaceUpCardBoxLabelsAndGlyphs)
         {4, 12, "Q", BLACK, RED},
     };
     for (const auto& c : cases) {
-        std::ostringstream t;
         int w = 0, h = 0;
-        run([&] {
+        game_run t = run([&] {
             settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
             w = textwidth(c.label);
             h = textheight(c.label);
@@ -108,19 +104,18 @@ TEST(CardFace, FaceUpCardBoxLabelsAndGlyphs)
             EXPECT_EQ(ts.font, SANS_SERIF_FONT);
             EXPECT_EQ(ts.size, 2);
             EXPECT_EQ(getcolor(), c.glyph_colour);
-        }, &t);
+        });
         std::string top = "text 145 15 " + std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
         std::string bottom = "text " + std::to_string(225 - w) + " " + std::to_string(165 - h) + " " +
                              std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
-        EXPECT_NE(t.str().find(top), std::string::npos) << top;
-        EXPECT_NE(t.str().find(bottom), std::string::npos) << bottom;
+        EXPECT_NE(t.transcript.find(top), std::string::npos) << top;
+        EXPECT_NE(t.transcript.find(bottom), std::string::npos) << bottom;
     }
 }
 
 TEST(CardFace, FaceDownIsHatchOnlyAndKeepsTextStyleAndColour)
 {
-    std::ostringstream t;
-    run([] {
+    game_run t = run([] {
         settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
         setcolor(YELLOW);
         draw_card_xy(3, 13, 40, 230, 0);
@@ -137,8 +132,8 @@ TEST(CardFace, FaceDownIsHatchOnlyAndKeepsTextStyleAndColour)
         EXPECT_EQ(getcolor(), YELLOW);
         EXPECT_EQ(getfillsettings().pattern, SLASH_FILL);
         EXPECT_EQ(getfillsettings().colour, RED);
-    }, &t);
-    EXPECT_EQ(t.str(), "end program\n");  // no label drawn
+    });
+    EXPECT_EQ(t.transcript, "end program at 0\n");  // no label drawn
 }
 
 TEST(CardFace, ACardDrawnOverAnotherCoversItCompletely)

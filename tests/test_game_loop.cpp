@@ -2,7 +2,7 @@
 // screen and the farewell, walked row by row of the game's state table.
 #include "cards/cards.h"
 #include "cards/hand_eval.h"
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-struct game_run {
+struct loop_run {
     std::vector<std::string> lines;
     bool ended_by_program = false;
 
@@ -60,20 +60,14 @@ struct game_run {
     }
 };
 
-game_run run_game(const std::string& keys, long seed = 1)
+loop_run run_game(const std::string& keys, long seed = 1)
 {
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
+    run_options o;
     o.seed = seed;
-    o.transcript = &t;
-    headless_result r = run_headless(o);
-    game_run g;
-    g.ended_by_program = r.program_ended;
-    std::istringstream in(t.str());
-    std::string line;
-    while (std::getline(in, line))
-        g.lines.push_back(line);
+    game_run r = run_script(keys, o);
+    loop_run g;
+    g.ended_by_program = r.result.program_ended;
+    g.lines = r.lines();
     return g;
 }
 
@@ -89,21 +83,21 @@ long seed_for(const std::string& keys, const std::string& banner)
 
 TEST(GameLoop, TitleThenMainMenuThenEscSaysGoodbye)
 {
-    game_run g = run_game("x <esc>");
+    loop_run g = run_game("x <esc>");
     EXPECT_TRUE(g.has("\"Poker\""));
     EXPECT_TRUE(g.has("\"Main Menu:\""));
     EXPECT_TRUE(g.has("\"G\""));  // the farewell is drawn letter by letter
     EXPECT_TRUE(g.ended_by_program);
-    EXPECT_EQ(g.lines.back(), "end program");
+    EXPECT_EQ(g.lines.back().rfind("end program at ", 0), 0u);
 
-    game_run exit_item = run_game("x <up><enter>");
+    loop_run exit_item = run_game("x <up><enter>");
     EXPECT_TRUE(exit_item.ended_by_program);
     EXPECT_EQ(exit_item.count("\"!\""), 1);
 }
 
 TEST(GameLoop, InstructionsAndOptionsComeBackToTheMainMenu)
 {
-    game_run g = run_game("x <down><down><enter> a b <down><down><down><enter><esc> <esc>");
+    loop_run g = run_game("x <down><down><enter> a b <down><down><down><enter><esc> <esc>");
     EXPECT_TRUE(g.has("\"-One pair\""));
     EXPECT_TRUE(g.has("\"Options Menu:\""));
     EXPECT_EQ(g.count("\"Main Menu:\""), 3);
@@ -139,7 +133,7 @@ TEST(GameLoop, WinAndLossCarryTheMoneyIntoTheNextRound)
 {
     const std::string round = "x<enter>1<enter><enter>x";  // title, Start, bet $10, draw five
     long win = seed_for(round + "<esc>", "YOU WIN!");
-    game_run g = run_game(round + "<enter>", win);  // Continue
+    loop_run g = run_game(round + "<enter>", win);  // Continue
     std::vector<std::string> m = g.money_lines();
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0], "Your money: $100");
@@ -156,7 +150,7 @@ TEST(GameLoop, NewGameGoesBackToTheMainMenuWithAHundred)
 {
     const std::string round = "x<enter>1<enter><enter>x";
     long win = seed_for(round + "<esc>", "YOU WIN!");
-    game_run g = run_game(round + "<up><up><enter>" + "<enter>", win);
+    loop_run g = run_game(round + "<up><up><enter>" + "<enter>", win);
     EXPECT_EQ(g.count("\"Main Menu:\""), 2);
     std::vector<std::string> m = g.money_lines();
     ASSERT_EQ(m.size(), 2u);
@@ -167,7 +161,7 @@ TEST(GameLoop, GoingBrokeShowsTheBrokeScreenThenAHundredAgain)
 {
     const std::string all_in = "x<enter>10<enter><enter>x";
     long loss = seed_for(all_in + "<esc>", "YOU LOSE!");
-    game_run g = run_game(all_in + "<wait:5> q <enter>", loss);
+    loop_run g = run_game(all_in + "<wait:5> q <enter>", loss);
     EXPECT_TRUE(g.has("\"You're broke!\""));
     EXPECT_FALSE(g.has("\"In-Game Menu:\""));  // straight to the broke screen
     EXPECT_EQ(g.count("\"Main Menu:\""), 2);
@@ -180,7 +174,7 @@ TEST(GameLoop, EscAndExitInTheInGameMenuSayGoodbye)
 {
     const std::string round = "x<enter>1<enter><enter>x";
     for (const char* leave : {"<esc>", "<up><enter>"}) {
-        game_run g = run_game(round + leave, 2);
+        loop_run g = run_game(round + leave, 2);
         EXPECT_TRUE(g.has("\"In-Game Menu:\"")) << leave;
         EXPECT_TRUE(g.has("\"!\"")) << leave;
         EXPECT_TRUE(g.ended_by_program) << leave;
@@ -204,7 +198,7 @@ TEST(GameLoop, DeucesWildRankTheRound)
         if (wild == plain)
             continue;
         std::string keys = "x<up><up><enter><down><enter><enter>1<enter>12345<enter>x<esc>";
-        game_run g = run_game(keys, seed);
+        loop_run g = run_game(keys, seed);
         EXPECT_TRUE(g.has(std::string("\"You have ") + hand_name[wild] + "\"")) << seed;
         return;
     }
@@ -225,7 +219,7 @@ TEST(GameLoop, HeadlessRunnerBinaryWritesTranscriptAndShots)
     EXPECT_NE(all.find("\"Your money: $100\""), std::string::npos);
     EXPECT_NE(all.find("\"You have "), std::string::npos);
     EXPECT_NE(all.find("\"I have "), std::string::npos);
-    EXPECT_EQ(all.substr(all.size() - 9), "end keys\n");
+    EXPECT_NE(all.rfind("\nend keys at "), std::string::npos);
     EXPECT_TRUE(std::ifstream(dir + "/menu.png").good());
     EXPECT_TRUE(std::ifstream(dir + "/final.png").good());
 

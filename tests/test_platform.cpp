@@ -1,6 +1,6 @@
 // The platform layer: drawing primitives, keys, clock, generator, conversions, files.
 #include "platform/backend.h"
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +16,9 @@
 namespace {
 
 // Runs fn under the headless backend with the given key script.
-headless_result run(const std::string& keys, std::function<void()> fn, std::ostream* t = nullptr)
+game_run run(const std::string& keys, std::function<void()> fn)
 {
-    headless_options o;
-    o.keys = keys;
-    o.seed = 1;
-    o.program = std::move(fn);
-    o.transcript = t;
-    return run_headless(o);
+    return run_function(keys, std::move(fn), 1);
 }
 
 int count_colour(int colour, int x0 = 0, int y0 = 0, int x1 = 639, int y1 = 479)
@@ -331,8 +326,7 @@ TEST(Script, MalformedTokensNameTokenAndLine)
 
 TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
 {
-    std::ostringstream t;
-    run("# a comment line\nab <code:34>", [] {
+    game_run t = run("# a comment line\nab <code:34>", [] {
         cleardevice();
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
         setcolor(RED);
@@ -340,20 +334,19 @@ TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
         getch();
         getch();
         getch();
-    }, &t);
-    EXPECT_EQ(t.str(),
+    });
+    EXPECT_EQ(t.transcript,
               "clear\n"
               "text 5 6 4 3 2 \"say \\\"hi\\\"\\\\\\t\\x01\"\n"
-              "key 97\nkey 98\nkey 34\n"
-              "end program\n");
+              "key 97 at 0\nkey 98 at 0\nkey 34 at 0\n"
+              "end program at 0\n");
 
-    std::ostringstream t2;
-    headless_result r = run("z", [] {
+    game_run t2 = run("z", [] {
         getch();
         getch();  // blocks with the script used up
-    }, &t2);
-    EXPECT_FALSE(r.program_ended);
-    EXPECT_EQ(t2.str(), "key 122\nend keys\n");
+    });
+    EXPECT_FALSE(t2.result.program_ended);
+    EXPECT_EQ(t2.transcript, "key 122 at 0\nend keys at 0\n");
 }
 
 TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
@@ -361,7 +354,7 @@ TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
     headless_result r = run("", [] {
         for (;;)
             kbhit();
-    });
+    }).result;
     EXPECT_FALSE(r.program_ended);
     EXPECT_GE(r.virtual_ms, 60000);
     EXPECT_LT(r.virtual_ms, 61000);

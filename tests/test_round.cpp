@@ -1,7 +1,7 @@
 // A whole round: holds, the dealer's keep rule, and the settling of the bet.
 #include "cards/cards.h"
 #include "cards/hand_eval.h"
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "round/round.h"
 
@@ -66,19 +66,11 @@ struct round_run {
 round_run play(unsigned seed, float money, int wilds, const std::string& keys)
 {
     round_run r;
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
-    o.transcript = &t;
-    o.program = [&] {
+    game_run g = run_function(keys, [&] {
         srand15(seed);
         r.money_after = play_game(money, wilds);
-    };
-    run_headless(o);
-    std::istringstream in(t.str());
-    std::string line;
-    while (std::getline(in, line))
-        r.lines.push_back(line);
+    });
+    r.lines = g.lines();
     return r;
 }
 
@@ -207,8 +199,8 @@ TEST(Round, KeysTypedDuringTheDealersWaitEndTheBanner)
         if (l.find("YOU ") != std::string::npos)
             centre++;
     EXPECT_EQ(centre, 10);  // nine yellow copies and a single pass
-    EXPECT_EQ(r.lines.back(), "end program");
-    EXPECT_EQ(r.lines[r.lines.size() - 2], "key 120");
+    EXPECT_EQ(r.lines.back().rfind("end program at ", 0), 0u);
+    EXPECT_EQ(r.lines[r.lines.size() - 2].rfind("key 120 at ", 0), 0u);
 }
 
 }  // namespace

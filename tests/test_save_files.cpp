@@ -1,6 +1,6 @@
 // Save file formats: what a game file shows in the slot chooser and gives on a
 // load, what a save writes byte for byte, the directory file and the money parser.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "saves/save_files.h"
 #include "saves/saves.h"
@@ -30,14 +30,7 @@ class SaveFiles : public temp_dir_test {};
 
 std::string run(const std::string& keys, std::function<void()> fn)
 {
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
-    o.seed = 5;
-    o.program = std::move(fn);
-    o.transcript = &t;
-    run_headless(o);
-    return t.str();
+    return run_function(keys, std::move(fn), 5).transcript;
 }
 
 // The big letters of display_message, one per call, joined.

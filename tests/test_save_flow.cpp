@@ -1,7 +1,7 @@
 // The save and load flows and the slot chooser driven by keys: which slots are
 // offered, what the directory and game files hold after, the name editor, and
 // saves that cannot write leaving the old files as they were.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "saves/saves.h"
 
@@ -60,16 +60,11 @@ std::string messages_of(const std::vector<drawn>& texts)
 std::vector<drawn> run(const std::string& keys, std::function<void()> fn,
                        const std::string& shots = "")
 {
-    std::ostringstream t;
-    headless_options o;
-    o.keys = keys;
+    run_options o;
     o.seed = 9;
     o.program = std::move(fn);
-    o.transcript = &t;
     o.shots_dir = shots;
-    headless_result r = run_headless(o);
-    EXPECT_EQ(r.status, 0) << r.error;
-    return texts_of(t.str());
+    return texts_of(run_script(keys, o).transcript);
 }
 
 std::string game(const std::string& name, int wilds, const std::string& money)

@@ -1,7 +1,7 @@
 // Saved games through the whole program: recorded key scripts (tests/replay/
 // saves_*.keys) played headless in a fresh directory, checked by the story the
 // transcript tells and by the files left behind.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,7 @@ class SaveReplay : public temp_dir_test {};
 
 std::string script(const std::string& name)
 {
-    std::ifstream in(std::string(POKER_SOURCE_DIR) + "/tests/replay/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return source_file("tests/replay/" + name);
 }
 
 struct replay {
@@ -37,13 +33,10 @@ struct replay {
 // result banner and the animated messages (drawn a letter at a time at size 5).
 replay play(const std::string& keys_file, long seed)
 {
-    std::ostringstream t;
-    headless_options o;
-    o.keys = script(keys_file);
+    run_options o;
     o.seed = seed;
-    o.transcript = &t;
-    headless_result r = run_headless(o);
-    EXPECT_EQ(r.status, 0) << r.error;
+    game_run g = run_script(script(keys_file), o);
+    const headless_result& r = g.result;
 
     replay out;
     out.program_ended = r.program_ended;
@@ -60,9 +53,8 @@ replay play(const std::string& keys_file, long seed)
         if (out.story.empty() || out.story.back() != e)
             out.story.push_back(e);
     };
-    std::istringstream lines(t.str());
-    std::string line;
-    while (std::getline(lines, line)) {
+    for (const event& e : g.events) {
+        const std::string& line = e.line;
         if (line == "clear" || line.rfind("end ", 0) == 0) {
             if (!message.empty())
                 add("message " + message);

@@ -1,5 +1,5 @@
 // Menus, instructions, banners and messages: keys in, index and screens out.
-#include "platform/backends/headless/headless.h"
+#include "harness.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
@@ -11,16 +11,9 @@
 
 namespace {
 
-headless_result run(const std::string& keys, std::function<void()> fn, std::ostream* t = nullptr,
-                    const std::string& shots = "")
+game_run run(const std::string& keys, std::function<void()> fn)
 {
-    headless_options o;
-    o.keys = keys;
-    o.seed = 3;
-    o.program = std::move(fn);
-    o.transcript = t;
-    o.shots_dir = shots;
-    return run_headless(o);
+    return run_function(keys, std::move(fn), 3);
 }
 
 TEST(Menus, KeySequencesGiveTheChosenIndex)
@@ -84,9 +77,8 @@ TEST(Menus, SecondCodeOfAnArrowReachesTheNextScreen)
 
 TEST(Menus, DrawsTitleItemsAndCursor)
 {
-    std::ostringstream t;
-    run("<down><enter>", [] { menu(); }, &t);
-    std::string s = t.str();
+    game_run t = run("<down><enter>", [] { menu(); });
+    std::string s = t.transcript;
     EXPECT_NE(s.find(" 15 4 3 3 \"Main Menu:\""), std::string::npos);
     const char* items[] = {"Start Game", "Load Game", "Instructions", "Options", "Exit"};
     for (int i = 0; i < 5; i++) {
@@ -110,9 +102,8 @@ TEST(Screens, CursorIsDrawnAtTheCurrentRow)
 
 TEST(Screens, InstructionPagesAreDrawnInFull)
 {
-    std::ostringstream t;
-    run("a b", [] { show_instructions(); }, &t);
-    std::string s = t.str();
+    game_run t = run("a b", [] { show_instructions(); });
+    std::string s = t.transcript;
     EXPECT_NE(s.find("text 30 37 1 3 3 \"\\tThe object of poker is to get a higher \\\"hand\\\"\""),
               std::string::npos);
     EXPECT_NE(s.find("text 30 307 1 3 3 \"Otherwise, the bet is docked from your total money.\""),
@@ -133,9 +124,8 @@ TEST(Banners, WinLoseTieTexts)
     struct { int winner; const char* text; } cases[] = {
         {1, "YOU WIN!"}, {0, "YOU LOSE!"}, {2, "YOU TIE!"}, {7, "YOU TIE!"}, {-1, "YOU TIE!"}};
     for (const auto& c : cases) {
-        std::ostringstream t;
-        run("<enter>", [&] { display_win(c.winner); }, &t);
-        std::string s = t.str();
+        game_run t = run("<enter>", [&] { display_win(c.winner); });
+        std::string s = without_key_times(t.transcript);
         int copies = 0;
         for (size_t at = s.find(std::string("\"") + c.text + "\""); at != std::string::npos;
              at = s.find(std::string("\"") + c.text + "\"", at + 1))
@@ -148,9 +138,8 @@ TEST(Banners, WinLoseTieTexts)
 
 TEST(Banners, BannerCyclesUntilAKeyArrives)
 {
-    std::ostringstream t;
-    run("<wait:50> x", [] { display_win(1); }, &t);
-    std::string s = t.str();
+    game_run t = run("<wait:50> x", [] { display_win(1); });
+    std::string s = without_key_times(t.transcript);
     size_t passes = 0;
     for (size_t at = s.find("\"YOU WIN!\""); at != std::string::npos; at = s.find("\"YOU WIN!\"", at + 1))
         passes++;
@@ -171,37 +160,34 @@ TEST(Banners, MessageEndsAfterFourSecondsOrOnAKey)
     EXPECT_LE(returned, 4000 + 8 * 3 * CLOCK_TICK_MS + CLOCK_TICK_MS);
 
     // A key typed ahead is looked at only after the letters, and consumed.
-    std::ostringstream t;
     int next = -1;
-    run("a b", [&] {
+    game_run t = run("a b", [&] {
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
         display_message("GAME SAVED!");
         returned = clock_ms();
         next = getch();
-    }, &t);
+    });
     EXPECT_LT(returned, 4000);
     EXPECT_EQ(next, 'b');
-    std::string s = t.str();
+    std::string s = without_key_times(t.transcript);
     EXPECT_LT(s.rfind("\"!\""), s.find("key 97"));
 }
 
 TEST(Banners, BrokeScreenWithAKeyWaitingDrawsNothing)
 {
-    std::ostringstream t;
     int next = -1;
-    run("<enter> q", [&] {
+    game_run t = run("<enter> q", [&] {
         display_broke();
         next = getch();
-    }, &t);
-    EXPECT_EQ(t.str(), "key 13\nkey 113\nend program\n");
+    });
+    EXPECT_EQ(without_key_times(t.transcript), "key 13\nkey 113\nend program\n");
     EXPECT_EQ(next, 'q');
 }
 
 TEST(Banners, TitleScreenLayout)
 {
-    std::ostringstream t;
-    run("x", [] { title_screen(); }, &t);
-    std::string s = t.str();
+    game_run t = run("x", [] { title_screen(); });
+    std::string s = t.transcript;
     EXPECT_NE(s.find(" 47 4 3 4 \"Poker\""), std::string::npos);
     EXPECT_NE(s.find(" 359 4 3 2 \"Press any key...\""), std::string::npos);
     // The ace of spades stands at (277, 157): white box, red "A" labels.

@@ -6,4 +6,4 @@ add_test(NAME web_browser
 set_tests_properties(web_browser PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 900
-  LABELS "web;nosan")
+  LABELS "web;nosan;slow")

@@ -88,7 +88,7 @@ int raised_by_wild(int hand)
 // stay in registers, which halves the time of an evaluation.
 int determine_hand(Hand cards, int have_wilds)
 {
-    // Aces count high only. After the sort value[1..n] are the real cards, ascending;
+    // Kept: aces count high only. After the sort value[1..n] are the real cards, ascending;
     // the set-aside deuces fill the positions past n with values that match nothing,
     // so each test scans the same positions whatever n is. The caller's Hand is
     // never written.
@@ -168,7 +168,7 @@ int determine_hand(Hand cards, int have_wilds)
     if (hand == straight_flush && have_straight == 14)
         hand = royal_flush;
 
-    // Oklahoma: a run of three at the low end, then at the high end, of the sorted
+    // Kept: the Oklahoma, above the royal flush: a run of three at the low end, then at the high end, of the sorted
     // hand, wild cards filling gaps.
     if (makes_oklahoma(three_run_spare(value, 1, wilds), hand))
         hand = oklahoma;

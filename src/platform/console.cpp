@@ -6,7 +6,7 @@
 
 #include <deque>
 
-// Nothing ever flushes this queue: keys typed while the game runs on its own
+// Kept: nothing ever flushes this queue; keys typed while the game runs on its own
 // wait for the next screen that reads one, as on the old PC.
 static std::deque<unsigned char> queue;
 
@@ -36,7 +36,7 @@ int kbhit()
     return queue.empty() ? 0 : 1;
 }
 
-// One code per read: an extended key's 0 and scan code are two reads, so a
+// Kept: one code per read. An extended key's 0 and scan code are two reads, so a
 // screen that takes "any key" leaves the second code for the next one.
 int getch()
 {

@@ -22,7 +22,8 @@ long text_to_long(const char* s)
         negative = *s == '-';
         s++;
     }
-    // Accumulate as a negative number so LONG_MIN is reachable; saturate.
+    // Mended: absurd numbers saturate instead of overflowing. Accumulate as a
+    // negative number so LONG_MIN is reachable.
     long v = 0;
     bool saturated = false;
     while (*s >= '0' && *s <= '9') {

@@ -20,10 +20,8 @@ constexpr int copies_kept = 16;
 constexpr size_t layout_kept = 64;
 // Thick outlines are the same text drawn a pixel or so apart.
 constexpr int outline_slack = 2;
-// A label under a card: just below its box (a card is 161 pixels tall).
-constexpr int card_height = 161;
+// A label under a card: just below its box.
 constexpr int label_reach = 16;
-constexpr int card_width = 86;
 
 struct shown_text {
     int x, y, font, size, height;
@@ -32,8 +30,8 @@ struct shown_text {
 };
 
 struct shown_card {
-    int x, y, suit, value;
-    bool face_up;
+    int x, y, right, bottom;
+    std::string name;
 };
 
 struct layout_entry {
@@ -65,9 +63,9 @@ struct narrator_state {
     std::vector<shown_card> cards;
     bool arrow_valid = false;
     int arrow_x = 0, arrow_y = 0;
-    // The last face-up card, whose own rank labels follow its box.
+    // The last card, whose own face (rank labels) may follow inside its box.
     bool in_face = false;
-    int face_x = 0, face_y = 0;
+    shown_card face{};
 
     std::vector<layout_entry> layout, previous_layout;
     bool layout_full = false, previous_full = false;
@@ -81,19 +79,6 @@ struct narrator_state {
 };
 
 narrator_state n;
-
-const char* const value_words[14] = {"", "ace", "two", "three", "four", "five", "six", "seven",
-                                     "eight", "nine", "ten", "jack", "queen", "king"};
-const char* const suit_words[5] = {"", "clubs", "spades", "hearts", "diamonds"};
-
-std::string card_words(const shown_card& c)
-{
-    if (!c.face_up)
-        return "face down";
-    if (c.value < 1 || c.value > 13 || c.suit < 1 || c.suit > 4)
-        return "a card";
-    return std::string(value_words[c.value]) + " of " + suit_words[c.suit];
-}
 
 // Cards of one row, left to right.
 std::vector<const shown_card*> row_cards(int y)
@@ -133,7 +118,7 @@ std::string row_words(int y)
     std::vector<const shown_card*> row = row_cards(y);
     std::vector<int> tops = row_tops();
     if (tops.size() == 1 && row.size() == 1)
-        return card_words(*row[0]);
+        return row[0]->name;
     std::string name = "cards";
     if (tops.size() > 1) {
         size_t i = static_cast<size_t>(std::find(tops.begin(), tops.end(), y) - tops.begin());
@@ -144,28 +129,29 @@ std::string row_words(int y)
         else
             name = "row " + std::to_string(i + 1);
     }
-    bool all_down = row.size() > 1;
+    // Five backs say nothing five times over.
+    bool all_alike = row.size() > 1;
     for (const shown_card* c : row)
-        all_down = all_down && !c->face_up;
-    if (all_down)
-        return name + ": all face down";
+        all_alike = all_alike && c->name == row[0]->name;
+    if (all_alike)
+        return name + ": all " + row[0]->name;
     std::string s = name + ": ";
     for (size_t i = 0; i < row.size(); i++)
-        s += (i ? ", " : "") + card_words(*row[i]);
+        s += (i ? ", " : "") + row[i]->name;
     return s;
 }
 
 std::string label_words(const std::string& label, int card)
 {
     const shown_card& c = n.cards[static_cast<size_t>(card)];
-    return label + " card " + std::to_string(position_in_row(c)) + ", " + card_words(c);
+    return label + " card " + std::to_string(position_in_row(c)) + ", " + c.name;
 }
 
 int card_under_label(int x, int y)
 {
     for (size_t i = 0; i < n.cards.size(); i++) {
         const shown_card& c = n.cards[i];
-        if (c.x == x && y >= c.y + card_height && y < c.y + card_height + label_reach)
+        if (c.x == x && y > c.bottom && y <= c.bottom + label_reach)
             return static_cast<int>(i);
     }
     return -1;
@@ -297,8 +283,8 @@ void narrator_text(int x, int y, int colour, int font, int size, const char* tex
         return;
     n.dirty = true;
     if (n.in_face) {
-        // A face-up card's own rank labels are part of the card's name.
-        if (x >= n.face_x && x < n.face_x + card_width && y >= n.face_y && y < n.face_y + card_height)
+        // A card's own rank labels are part of its name.
+        if (x >= n.face.x && x <= n.face.right && y >= n.face.y && y <= n.face.bottom)
             return;
         n.in_face = false;
     }
@@ -370,43 +356,42 @@ void narrator_clear()
     n.drew_card = false;
 }
 
-void narrate_card(int x, int y, int suit, int value, int face_up)
+void narrate_card(int left, int top, int right, int bottom, const char* name)
 {
     if (!n.sink)
         return;
     n.dirty = true;
     n.drew_card = true;
-    n.in_face = face_up != 0;
-    n.face_x = x;
-    n.face_y = y;
+    shown_card c{left, top, right, bottom, name ? name : ""};
+    n.in_face = true;
+    n.face = c;
 
     open_row* row = nullptr;
     for (open_row& r : n.rows)
-        if (r.y == y)
+        if (r.y == top)
             row = &r;
-    if (row && std::find(row->drawn.begin(), row->drawn.end(), x) != row->drawn.end()) {
+    if (row && std::find(row->drawn.begin(), row->drawn.end(), left) != row->drawn.end()) {
         // A card drawn over one drawn since the last wait (the dealer's draw
         // right after its hand is turned): the row as it stood is said first.
         render_row(n.batch[row->item]);
         row->item = n.batch.size();
         row->drawn.clear();
-        n.batch.push_back({pending::row, "", false, y, 0, 0, x, false, -1});
+        n.batch.push_back({pending::row, "", false, top, 0, 0, left, false, -1});
     }
     if (!row) {
-        n.rows.push_back({y, n.batch.size(), {}});
+        n.rows.push_back({top, n.batch.size(), {}});
         row = &n.rows.back();
-        n.batch.push_back({pending::row, "", false, y, 0, 0, x, false, -1});
+        n.batch.push_back({pending::row, "", false, top, 0, 0, left, false, -1});
     }
-    row->drawn.push_back(x);
+    row->drawn.push_back(left);
 
-    shown_card c{x, y, suit, value, face_up != 0};
     for (shown_card& o : n.cards) {
-        if (o.x == x && o.y == y) {
-            o = c;
+        if (o.x == left && o.y == top) {
+            o = std::move(c);
             return;
         }
     }
-    n.cards.push_back(c);
+    n.cards.push_back(std::move(c));
 }
 
 void narrate_arrow(int tip_x, int tip_y)

@@ -36,11 +36,11 @@ float get_bet(float money)
             bet_char[count + 2] = '\0';
             count++;
             num_bet = (num_bet + static_cast<float>(key - 48)) * 10.0f;
-            // A digit that would pass the money is taken back within the same key.
+            // Kept: a digit that would pass the money is taken back without a word.
             if (num_bet > money)
                 key = 8;
         }
-        // 83 is the Delete key's second code, and so a capital S too (kept as it was).
+        // Kept: 83 is the Delete key's second code, and so a capital S too.
         if ((key == 8 || key == 83) && count > 0) {
             num_bet = num_bet / 10.0f;
             num_bet = num_bet - f_mod(num_bet);

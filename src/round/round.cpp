@@ -22,7 +22,7 @@ void reveal_cards(Hand cards, int y)
         draw_card_xy(cards[i].suit, cards[i].value, column(i), y, 1);
 }
 
-// The dealer keeps pairs and better, its deuces when wild, any made straight
+// Kept: the dealer keeps pairs and better, its deuces when wild, any made straight
 // or flush whole, and otherwise its one highest card.
 void dealer_choice(Hand dealer, int have_wilds, int discard[6])
 {
@@ -96,7 +96,7 @@ float play_game(float money, int have_wilds)
 
     reveal_cards(dealer, 230);
 
-    // Keys pressed during the wait stay queued for the banner (never flushed).
+    // Kept: keys pressed during the wait stay queued for the banner (never flushed).
     long start = clock_ms();
     while ((clock_ms() - start) / 1000.0 <= 2.0) {
     }

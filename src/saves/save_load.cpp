@@ -58,7 +58,7 @@ void get_named(char* named, int slot)
                 named[length + 1] = '\0';
             }
         } else if (key == 13 || key == 27) {
-            // Esc cancels nothing: the save goes on with the name typed so far.
+            // Kept: Esc cancels nothing: the save goes on with the name typed so far.
             done = true;
         }
     }
@@ -81,7 +81,7 @@ void save_game(float money, int have_wilds)
     slot_file_name(slot, file_name);
     char named[save_name_size];
     int old_wilds = 0;
-    float old_money = 0.0f;  // as the chooser drew it: $0 when the line does not parse
+    float old_money = 0.0f;  // Kept: as the chooser drew it, $0 when the line does not parse
     char money_str[money_text_size];
     int y = slot_row_y(slot);
 
@@ -91,9 +91,9 @@ void save_game(float money, int have_wilds)
         std::strcpy(named, "Empty Slot");
         outtextxy(85, y, named);
     } else {
-        // The old name stays drawn: the editor draws it again in the same place
-        // and its first erase removes it. A game named "Empty Slot" starts the
-        // editor empty, so that text stays on the row (kept as it was).
+        // Kept: the old name stays drawn; the editor draws it again in the same
+        // place and its first erase removes it. A game named "Empty Slot" starts
+        // the editor empty, so that text stays on the row.
         outtextxy(445, y, wild_label(old_wilds));
         money_text(old_money, money_str);
         outtextxy(295, y, money_str);
@@ -131,11 +131,11 @@ int load_game(float& money, int& have_wilds)
     char file_name[slot_file_name_size];
     slot_file_name(slot, file_name);
     char name[save_name_size];  // read past and not used
-    // A slot listed as "Empty Slot" loads nothing and leaves the game as it was.
+    // Mended: a slot listed as "Empty Slot" loads nothing and leaves the game as it was.
     if (!read_game_file(file_name, name, have_wilds, money))
         return 1;
 
-    // Money straight from the file: anything not a whole multiple of $10 was
+    // Kept: money straight from the file; anything not a whole multiple of $10 was
     // not won at this table.
     if (f_mod(money) != 0.0f) {
         display_message("CHEATER!");

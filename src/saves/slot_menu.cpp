@@ -28,7 +28,7 @@ static void draw_slot_row(int slot)
 
 int slot_menu(int tops)
 {
-    // Ten slots at most: the directory holds one digit.
+    // Kept: ten slots at most; the directory holds one digit.
     if (tops < 0)
         tops = 0;
     if (tops > 9)

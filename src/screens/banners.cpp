@@ -20,7 +20,7 @@ void pause(float time)
 
 void display_message(const char* message)
 {
-    // Measured with the style in force on entry, drawn at size 5: the letters
+    // Kept: measured with the style in force on entry, drawn at size 5: the letters
     // spread over about twice the measured width (kept as the game had it).
     int left = getmaxx() / 2 - textwidth(message);
     int top = getmaxy() / 2 - textheight(message);

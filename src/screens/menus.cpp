@@ -9,8 +9,8 @@ static void draw_arrow(int y)
     line(50, y + 10, 70, y);
 }
 
-// Only the key code is compared, so a capital H or P moves the cursor like the
-// arrows' second codes (kept as it was). The wrap rule runs after every key.
+// Kept: only the key code is compared, so a capital H or P moves the cursor like
+// the arrows' second codes. The wrap rule runs after every key.
 int arrow_choice(int choice, int last, int first_y)
 {
     int key;
@@ -69,7 +69,7 @@ int in_game_menu()
     return run_menu(title, choices, 4, 0);
 }
 
-// The pages' spelling and spacing are the game's own and are kept as written.
+// Kept: the pages' spelling and spacing are the game's own and are kept as written.
 static const char* const instructions[10] = {
     "\tThe object of poker is to get a higher \"hand\"",
     "than the dealer.  You are initially dealt five cards,",

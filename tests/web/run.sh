@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
 # plays it in headless Chromium. Usage: run.sh BUILD_DIR
-# Exits 77 (skipped) only when emscripten, Chromium or Node.js is not installed.
+# Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
+# Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -12,13 +13,14 @@ command -v emcmake >/dev/null || missing+=(emscripten)
 [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
   missing+=(chromium)
 command -v node >/dev/null || missing+=(nodejs)
+[ -d "$here/node_modules/playwright-core" ] || missing+=("npm packages of tests/web")
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "web test skipped: not installed: ${missing[*]} (scripts/install-deps installs them)"
+  if [ "${CI:-}" = true ]; then
+    echo "web test: not installed: ${missing[*]} (scripts/install-deps installs them)" >&2
+    exit 1
+  fi
+  echo "web test skipped: not installed: ${missing[*]} (scripts/install-deps test installs them)"
   exit 77
-fi
-if [ ! -d "$here/node_modules/playwright-core" ]; then
-  echo "web test: playwright-core is missing: run 'npm ci' in tests/web (scripts/install-deps does)" >&2
-  exit 1
 fi
 
 bash "$root/scripts/build-web.sh" "$out"

@@ -3,7 +3,10 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/narrator.h"
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <ctime>
@@ -97,8 +100,18 @@ public:
             wait_started = true;
             wait_start = now;
         }
-        if (opts.transcript)
-            *opts.transcript << "key " << code << '\n';
+        if (!opts.transcript)
+            return;
+        if (opts.frames && framebuffer_generation() != framed) {
+            // The picture the player saw when the key was read: golden replays
+            // then prove that every pixel stays as it was.
+            framed = framebuffer_generation();
+            unsigned long crc = crc32(0, framebuffer(), SCREEN_WIDTH * SCREEN_HEIGHT);
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%08lx", crc);
+            *opts.transcript << "frame " << hex << '\n';
+        }
+        *opts.transcript << "key " << code << " at " << now << '\n';
     }
 
     void on_text(int x, int y, int colour, int font, int size, const char* text) override
@@ -120,7 +133,7 @@ public:
     void finish(bool by_program)
     {
         if (opts.transcript)
-            *opts.transcript << (by_program ? "end program" : "end keys") << '\n';
+            *opts.transcript << (by_program ? "end program" : "end keys") << " at " << now << '\n';
         write_shot("final");
     }
 
@@ -174,6 +187,7 @@ private:
     bool wait_started = false;
     long wait_start = 0;
     long wait_ms = 0;
+    unsigned long framed = ~0ul;
     std::vector<pending_shot> shots;
 };
 

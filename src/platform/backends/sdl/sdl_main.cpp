@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     sdl_window window;
     std::string why;
     if (!window.open(why)) {
+        // Mended: the old graphics library printed its own error and stopped.
         std::fprintf(stderr, "poker: cannot open a window: %s\n", why.c_str());
         return 1;
     }
