@@ -67,11 +67,13 @@ TEST(Narrator, CardsAreSaidRankThenSuit)
         int suit, value, face_up;
         const char* words;
     } cases[] = {
-        {1, 1, 1, "ace of clubs"},     {2, 2, 1, "two of spades"},   {3, 3, 1, "three of hearts"},
-        {4, 4, 1, "four of diamonds"}, {1, 5, 1, "five of clubs"},   {2, 6, 1, "six of spades"},
-        {3, 7, 1, "seven of hearts"},  {4, 8, 1, "eight of diamonds"}, {1, 9, 1, "nine of clubs"},
-        {2, 10, 1, "ten of spades"},   {3, 11, 1, "jack of hearts"}, {4, 12, 1, "queen of diamonds"},
-        {1, 13, 1, "king of clubs"},   {3, 13, 0, "face down"},
+        {1, 1, 1, "ace of clubs"},    {2, 2, 1, "two of spades"},
+        {3, 3, 1, "three of hearts"}, {4, 4, 1, "four of diamonds"},
+        {1, 5, 1, "five of clubs"},   {2, 6, 1, "six of spades"},
+        {3, 7, 1, "seven of hearts"}, {4, 8, 1, "eight of diamonds"},
+        {1, 9, 1, "nine of clubs"},   {2, 10, 1, "ten of spades"},
+        {3, 11, 1, "jack of hearts"}, {4, 12, 1, "queen of diamonds"},
+        {1, 13, 1, "king of clubs"},  {3, 13, 0, "face down"},
     };
     for (const auto& c : cases) {
         capture got = narrate("x", [&] {
@@ -80,7 +82,7 @@ TEST(Narrator, CardsAreSaidRankThenSuit)
             getch();
         });
         // The rank labels drawn on the face are not said as texts of their own.
-        EXPECT_EQ(got.texts(), lines{c.words}) << c.suit << " " << c.value;
+        EXPECT_EQ(got.texts(), lines {c.words}) << c.suit << " " << c.value;
     }
 }
 
@@ -112,11 +114,15 @@ TEST(Narrator, AHandIsSaidWholeWheneverItChanges)
         getch();
     });
     EXPECT_EQ(got.texts(),
-              (lines{"top row: ace of spades, ten of hearts, two of clubs, queen of diamonds, king of spades",
-                     "bottom row: all face down",
-                     "top row: ace of spades, ten of hearts, five of diamonds, queen of diamonds, king of spades",
-                     "bottom row: six of hearts, seven of hearts, eight of hearts, nine of hearts, ten of hearts",
-                     "bottom row: six of hearts, seven of hearts, eight of hearts, nine of hearts, ace of clubs"}));
+              (lines {"top row: ace of spades, ten of hearts, two of clubs, queen of diamonds, "
+                      "king of spades",
+                      "bottom row: all face down",
+                      "top row: ace of spades, ten of hearts, five of diamonds, queen of diamonds, "
+                      "king of spades",
+                      "bottom row: six of hearts, seven of hearts, eight of hearts, nine of "
+                      "hearts, ten of hearts",
+                      "bottom row: six of hearts, seven of hearts, eight of hearts, nine of "
+                      "hearts, ace of clubs"}));
 }
 
 TEST(Narrator, HoldingOnAndOffNamesTheCardAndTheDrawSaysOnlyTheHand)
@@ -143,7 +149,9 @@ TEST(Narrator, HoldingOnAndOffNamesTheCardAndTheDrawSaysOnlyTheHand)
     EXPECT_EQ(t[2], "HOLDING card 3, two of clubs");
     EXPECT_EQ(t[3], "HOLDING card 5, king of spades");
     EXPECT_EQ(t[4], "HOLDING off card 3, two of clubs");
-    EXPECT_EQ(t[5], "top row: three of clubs, ten of hearts, two of clubs, queen of diamonds, king of spades");
+    EXPECT_EQ(
+        t[5],
+        "top row: three of clubs, ten of hearts, two of clubs, queen of diamonds, king of spades");
 }
 
 TEST(Narrator, BlackTextIsAnEraseAndNeverSaid)
@@ -161,7 +169,7 @@ TEST(Narrator, BlackTextIsAnEraseAndNeverSaid)
         outtextxy(85, 40, "Sam");  // drawn again as it stood: nothing new
         getch();
     });
-    EXPECT_EQ(got.texts(), lines{"Sam"});
+    EXPECT_EQ(got.texts(), lines {"Sam"});
 }
 
 TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
@@ -169,8 +177,9 @@ TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
     // $100: 1 is $10, 0 makes $100, a further 0 is refused without a word,
     // Backspace is $10 again, 5 is refused ($150).
     capture got = narrate("1 0 0 <bksp> 5 <enter>", [] { get_bet(100.0f); });
-    EXPECT_EQ(got.texts(), (lines{"Your money: $100", "Your bet: $0", "Your bet: $10", "Your bet: $100",
-                                  "Your bet: $10"}));
+    EXPECT_EQ(got.texts(),
+              (lines {"Your money: $100", "Your bet: $0", "Your bet: $10", "Your bet: $100",
+                      "Your bet: $10"}));
     for (const auto& l : got.lines)
         EXPECT_FALSE(l.assertive) << l.text;
 }
@@ -178,8 +187,10 @@ TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
 TEST(Narrator, TheArrowsRowIsSaidAsChosenWhenItMoves)
 {
     capture got = narrate("<down><down><up>x<enter>", [] { menu(); });
-    lines want{"Main Menu:", "Start Game", "Load Game", "Instructions", "Options", "Exit",
-               "Start Game, chosen", "Load Game, chosen", "Instructions, chosen", "Load Game, chosen"};
+    lines want {"Main Menu:",         "Start Game",        "Load Game",
+                "Instructions",       "Options",           "Exit",
+                "Start Game, chosen", "Load Game, chosen", "Instructions, chosen",
+                "Load Game, chosen"};
     EXPECT_EQ(got.texts(), want);
     // A new screen and each move cut in; the arrow's 0 code and the x change nothing.
     ASSERT_EQ(got.lines.size(), want.size());
@@ -213,7 +224,7 @@ TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
         display_message("GAME SAVED!");
         display_broke();
     });
-    ASSERT_EQ(got.texts(), (lines{"GAME SAVED!", "You're broke!"}));
+    ASSERT_EQ(got.texts(), (lines {"GAME SAVED!", "You're broke!"}));
     EXPECT_TRUE(got.lines[0].assertive);
     EXPECT_TRUE(got.lines[0].interrupt);
     EXPECT_TRUE(got.lines[1].assertive);
@@ -233,7 +244,8 @@ TEST(Narrator, SideBySideTextsOnARowAreOneLine)
         outtextxy(30, 130, "\tThe object");
         getch();
     });
-    EXPECT_EQ(got.texts(), (lines{"Sam, $100, No wilds", "Empty Slot", "Empty Slot", "The object"}));
+    EXPECT_EQ(got.texts(),
+              (lines {"Sam, $100, No wilds", "Empty Slot", "Empty Slot", "The object"}));
 }
 
 // Speech lives around the picture: a whole game with it on draws the same

@@ -136,7 +136,8 @@ TEST_P(Golden, TranscriptAndFilesMatch)
     if (want != g.transcript)
         ADD_FAILURE() << name << ".transcript: " << first_difference(want, g.transcript);
     if (o.speech && file_bytes(speech_path.string()) != g.speech)
-        ADD_FAILURE() << name << ".speech: " << first_difference(file_bytes(speech_path.string()), g.speech);
+        ADD_FAILURE() << name << ".speech: "
+                      << first_difference(file_bytes(speech_path.string()), g.speech);
 
     std::map<std::string, std::string> expected = files_in(after_dir);
     for (const auto& [file, bytes] : expected) {

@@ -50,7 +50,7 @@ struct pending {
 
 struct open_row {
     int y;
-    size_t item;            // its placeholder in the batch
+    size_t item;             // its placeholder in the batch
     std::vector<int> drawn;  // the columns drawn since
 };
 
@@ -65,7 +65,7 @@ struct narrator_state {
     int arrow_x = 0, arrow_y = 0;
     // The last card, whose own face (rank labels) may follow inside its box.
     bool in_face = false;
-    shown_card face{};
+    shown_card face {};
 
     std::vector<layout_entry> layout, previous_layout;
     bool layout_full = false, previous_full = false;
@@ -172,7 +172,8 @@ bool shown_before(const std::vector<shown_text>& list, int x, int y, int font, i
             continue;
         if (font == EUROPEAN_FONT)
             return true;
-        if (t.size == size && std::abs(t.x - x) <= outline_slack && std::abs(t.y - y) <= outline_slack)
+        if (t.size == size && std::abs(t.x - x) <= outline_slack &&
+            std::abs(t.y - y) <= outline_slack)
             return true;
     }
     return false;
@@ -189,7 +190,8 @@ int copies_of(const char* text)
 void push_say(std::string text, bool assertive, int x, int y, int font, int size, bool joinable,
               int layout)
 {
-    n.batch.push_back({pending::say, std::move(text), assertive, y, font, size, x, joinable, layout});
+    n.batch.push_back(
+        {pending::say, std::move(text), assertive, y, font, size, x, joinable, layout});
 }
 
 void render_row(pending& p)
@@ -263,7 +265,8 @@ bool redrawn_in_place()
     for (size_t i = 0; i < n.layout.size(); i++) {
         const layout_entry& a = n.layout[i];
         const layout_entry& b = n.previous_layout[i];
-        if (a.x != b.x || a.y != b.y || a.font != b.font || a.size != b.size || a.colour != b.colour)
+        if (a.x != b.x || a.y != b.y || a.font != b.font || a.size != b.size ||
+            a.colour != b.colour)
             return false;
     }
     return true;
@@ -298,8 +301,8 @@ void narrator_text(int x, int y, int colour, int font, int size, const char* tex
             shown_text t = n.visible[i];
             n.visible.erase(n.visible.begin() + static_cast<long>(i));
             if (t.card >= 0)
-                n.batch.push_back({pending::label_off, label_words(t.text + " off", t.card), false, y,
-                                   font, size, x, false, -1});
+                n.batch.push_back({pending::label_off, label_words(t.text + " off", t.card), false,
+                                   y, font, size, x, false, -1});
             n.erased.push_back(std::move(t));
             break;
         }
@@ -310,7 +313,7 @@ void narrator_text(int x, int y, int colour, int font, int size, const char* tex
         if (same_place(t, x, y, font, size, text))
             return;  // drawn again in another colour: the flashing banner
     bool seen = shown_before(n.visible, x, y, font, size, text) ||
-                shown_before(n.erased, x, y, font, size, text);
+        shown_before(n.erased, x, y, font, size, text);
     int card = card_under_label(x, y);
     if (copies_of(text) < copies_kept)
         n.visible.push_back({x, y, font, size, font_text_height(font, size, text), text, card});
@@ -362,7 +365,7 @@ void narrate_card(int left, int top, int right, int bottom, const char* name)
         return;
     n.dirty = true;
     n.drew_card = true;
-    shown_card c{left, top, right, bottom, name ? name : ""};
+    shown_card c {left, top, right, bottom, name ? name : ""};
     n.in_face = true;
     n.face = c;
 

@@ -9,8 +9,9 @@ static const char* const card_str[13] = {"A", "2", "3", "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
 
 // What the narrator calls the card: rank, then suit.
-static const char* const value_words[13] = {"ace", "two", "three", "four", "five", "six", "seven",
-                                            "eight", "nine", "ten", "jack", "queen", "king"};
+static const char* const value_words[13] = {"ace",  "two",   "three", "four", "five",
+                                            "six",  "seven", "eight", "nine", "ten",
+                                            "jack", "queen", "king"};
 static const char* const suit_words[4] = {"clubs", "spades", "hearts", "diamonds"};
 
 static void tell_narrator(int suit, int card, int x, int y, int draw)

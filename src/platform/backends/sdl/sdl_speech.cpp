@@ -19,7 +19,8 @@ void say_speech_is_off(const char* why)
     for (char& c : reason)
         if (c == '\n' || c == '\r')
             c = ' ';
-    while (!reason.empty() && (reason.back() == ' ' || reason.back() == ':' || reason.back() == '.'))
+    while (!reason.empty() &&
+           (reason.back() == ' ' || reason.back() == ':' || reason.back() == '.'))
         reason.pop_back();
     std::fprintf(stderr, "poker: no speech: %s; playing on without it\n", reason.c_str());
 }
@@ -56,7 +57,8 @@ void sdl_speech::run()
     char* error = nullptr;
     // The default address honours SPEECHD_ADDRESS; autospawn starts the
     // user's service the way screen readers do.
-    SPDConnection* speech = spd_open2("poker", "game", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    SPDConnection* speech =
+        spd_open2("poker", "game", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     if (!speech) {
         say_speech_is_off(error ? error : "cannot connect to speech-dispatcher");
         std::free(error);

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
 // web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
@@ -66,7 +66,8 @@ public:
     void speak(const std::vector<utterance>& batch, bool interrupt) override
     {
         for (size_t i = 0; i < batch.size(); i++)
-            web_speak(batch[i].text.c_str(), batch[i].assertive ? 1 : 0, interrupt && i == 0 ? 1 : 0);
+            web_speak(batch[i].text.c_str(), batch[i].assertive ? 1 : 0,
+                      interrupt && i == 0 ? 1 : 0);
     }
 };
 
