@@ -17,7 +17,11 @@ done
 tmp=$(mktemp -d)
 printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libspeechd.so\nleak:libglib-2.0.so\n' \
     >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+# libspeechd, built without frame pointers, leaks a message when it cannot
+# connect: the slow unwinder finds it there, and the report of suppressions
+# used stays off stderr, which the test reads.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 xvfb_pid=""
 poker_pid=""
 speechd_pid=""
