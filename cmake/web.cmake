@@ -35,7 +35,8 @@ target_link_options(poker-web PRIVATE
 target_link_options(poker-fontconv PRIVATE -sWASM_ASYNC_COMPILATION=0)
 
 # The page: copied beside poker.js and poker.wasm.
-set(_web_page_files index.html style.css page.js)
+set(_web_page_files index.html style.css page.js pointer.js manifest.webmanifest
+    icons/icon-32.png icons/icon-192.png icons/icon-512.png)
 set(_web_page_outputs)
 foreach(f ${_web_page_files})
   add_custom_command(
@@ -47,3 +48,15 @@ foreach(f ${_web_page_files})
 endforeach()
 add_custom_target(poker-web-page ALL DEPENDS ${_web_page_outputs})
 add_dependencies(poker-web poker-web-page)
+
+# The service worker, stamped with the bytes of the whole site once the game
+# is linked: a new build is a new service worker, which the browser picks up.
+add_custom_command(
+  OUTPUT ${POKER_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${POKER_SITE_DIR} -DSW_IN=${CMAKE_SOURCE_DIR}/web/sw.js
+          -DSW_OUT=${POKER_SITE_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  DEPENDS poker-web ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
+          ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
+  COMMENT "Stamping the service worker"
+  VERBATIM)
+add_custom_target(poker-web-sw ALL DEPENDS ${POKER_SITE_DIR}/sw.js)

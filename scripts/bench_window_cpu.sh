@@ -22,6 +22,8 @@ for tool in Xvfb xdotool; do
 done
 
 tmp=$(mktemp -d)
+# Measured at the default window size, whatever a player's last run left.
+export XDG_CONFIG_HOME=$tmp/config
 xvfb_pid=""
 poker_pid=""
 cleanup() {

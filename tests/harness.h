@@ -17,11 +17,11 @@
 
 // One line of a transcript.
 struct event {
-    enum kind_t { text, clear, key, end, frame, other } kind = other;
-    int x = 0, y = 0, colour = 0, font = 0, size = 0;  // text
+    enum kind_t { text, clear, key, end, frame, press, other } kind = other;
+    int x = 0, y = 0, colour = 0, font = 0, size = 0;  // text; press: x, y
     std::string str;  // text, unquoted; end: "program" or "keys"; frame: the checksum
     int code = 0;                                      // key
-    long ms = 0;      // key, end: the virtual ms
+    long ms = 0;                                       // key, end, press: the virtual ms
     std::string line;                                  // the line as written
 };
 
@@ -69,6 +69,10 @@ inline event read_event(const std::string& line)
         e.kind = event::end;
         std::string at;
         l >> e.str >> at >> e.ms;
+    } else if (word == "press") {
+        e.kind = event::press;
+        std::string at;
+        l >> e.x >> e.y >> at >> e.ms;
     } else if (word == "frame") {
         e.kind = event::frame;
         l >> e.str;
@@ -214,6 +218,8 @@ inline std::string without_key_times(const std::string& transcript)
     for (const event& e : read_transcript(transcript))
         if (e.kind == event::key)
             out += "key " + std::to_string(e.code) + "\n";
+        else if (e.kind == event::press)
+            out += "press " + std::to_string(e.x) + " " + std::to_string(e.y) + "\n";
         else if (e.kind == event::end)
             out += "end " + e.str + "\n";
         else

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs cmake --install into a temporary prefix and checks the installed
 # programs, desktop entry, icon, man page and documents.
-# Usage: install_check.sh CMAKE BUILD_DIR
+# Usage: install_check.sh CMAKE BUILD_DIR APP_ID
 set -euo pipefail
-cmake_bin=$1 build=$2
+cmake_bin=$1 build=$2 app_id=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -11,22 +11,23 @@ fail() { echo "install: $*" >&2; exit 1; }
 
 "$cmake_bin" --install "$build" --prefix "$prefix" >/dev/null
 
-for f in bin/poker bin/poker-headless; do
+for f in games/poker games/poker-headless; do
   [ -x "$prefix/$f" ] || fail "$f missing or not executable"
 done
-for f in share/applications/poker.desktop share/icons/hicolor/128x128/apps/poker.png \
+for f in share/applications/$app_id.desktop share/icons/hicolor/128x128/apps/poker.png \
+         share/metainfo/$app_id.metainfo.xml \
          share/doc/poker/README.md share/doc/poker/FIDELITY.md \
-         share/doc/poker/LICENSE share/doc/poker/NOTICE; do
+         share/doc/poker/copyright share/doc/poker/NOTICE; do
   [ -s "$prefix/$f" ] || fail "$f missing or empty"
 done
 
 # The installed runner works on its own, away from the build tree.
-(cd "$prefix" && printf '<space> <esc>' | bin/poker-headless --seed 1 --keys - --transcript -) \
+(cd "$prefix" && printf '<space> <esc>' | games/poker-headless --seed 1 --keys - --transcript -) \
   | tail -n 1 | grep -q '^end program at ' || fail "installed poker-headless did not play to the end"
 
-desktop=$prefix/share/applications/poker.desktop
+desktop=$prefix/share/applications/$app_id.desktop
 head -n 1 "$desktop" | grep -qx '\[Desktop Entry\]' || fail "desktop entry has no [Desktop Entry] group"
-for line in Type=Application Name=Poker Exec=poker Icon=poker Terminal=false 'Categories=Game;CardGame;'; do
+for line in Type=Application Name=Poker 'Exec=poker --saves' Icon=poker Terminal=false 'Categories=Game;CardGame;'; do
   grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
 done
 if command -v desktop-file-validate >/dev/null; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window test: runs the game under its own Xvfb, plays into a round with
-# real key presses, checks the table's pixels and the key codes, and checks
+# real key presses, checks the table's pixels and the key codes, plays a round
+# with mouse clicks and the wheel, and checks
 # that Esc, SIGTERM and SIGINT end it and that without a display it says why.
 # Usage: window_test.sh PATH/TO/poker      (exit 77 = skipped: no Xvfb/xdotool)
 set -u
@@ -14,6 +15,9 @@ for tool in Xvfb xdotool; do
 done
 
 tmp=$(mktemp -d)
+# The window keeps its size here between runs; never the user's own file.
+export XDG_CONFIG_HOME=$tmp/config
+settings=$XDG_CONFIG_HOME/poker/window
 
 # In a sanitizer build, leaks inside the system's display libraries (SDL's
 # D-Bus session, Xlib caches) are theirs to keep until exit, not ours.
@@ -173,6 +177,11 @@ geometry=$(xdotool getwindowgeometry --shell "$window")
 grep -qx 'WIDTH=1280' <<<"$geometry" && grep -qx 'HEIGHT=960' <<<"$geometry" ||
     fail "a 1280x1024 desktop should give a 1280x960 window (scale 2), got: $(tr '\n' ' ' <<<"$geometry")"
 
+# It may not be made smaller than the screen: the size hints say so (without
+# a window manager nothing else would enforce them).
+hints=$(xprop -id "$window" WM_NORMAL_HINTS 2>/dev/null)
+grep -q 'minimum size: 640 by 480' <<<"$hints" || fail "no 640x480 minimum size in the hints: $hints"
+
 # Any key on the title, Enter = Start Game, bet $10.
 keys space Return 1 Return
 if ! wait_for 15 check_table; then
@@ -185,12 +194,20 @@ xdotool windowsize --sync "$window" 800 500 2>/dev/null
 wait_for 10 check_table || fail "in an 800x500 window: $(head -n 12 "$tmp/table.txt")"
 
 # The hold phase ignores these, so each key's codes show up in the log
-# without changing the screen. Alt+Enter toggles full screen and back.
+# without changing the screen. Alt+Enter toggles full screen and back; with
+# no window manager here, full screen is a borderless window over the whole
+# display, and the whole picture still shows in it.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
     Prior Next Insert Delete F1 F10 KP_Up KP_Delete alt+Return
-sleep 0.5
+window_is() {
+    local g
+    g=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)
+    grep -qx "WIDTH=$1" <<<"$g" && grep -qx "HEIGHT=$2" <<<"$g"
+}
+wait_for 10 window_is 1280 1024 || fail "full screen did not cover the display: $(xdotool getwindowgeometry "$window")"
+wait_for 10 check_table || fail "in full screen the table is not whole: $(head -n 12 "$tmp/table.txt")"
 keys alt+Return
-sleep 0.5
+wait_for 10 window_is 800 500 || fail "leaving full screen did not give the old size back"
 wait_for 10 check_table || fail "after full screen and back the table is gone: $(head -n 12 "$tmp/table.txt")"
 
 # Esc ends the hold phase, then the banner, then leaves from the in-game menu.
@@ -220,16 +237,97 @@ for code in ${got#"$expected "}; do
     fi
 done
 
+# The size is remembered for the next run.
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 0" ] || fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 0'"
+
+# --- Presses: mouse clicks at scale 2 choose menu rows and hold cards; then
+# through the letterbox of an 800x500 window.
+# White pixels of the screen shot inside a box of the game's 640x480 (while
+# the window is 1280x960 the picture fills it at twice the size).
+white_in() {
+    import -window "$window" "$tmp/press.png" 2>/dev/null || { echo 0; return; }
+    convert "$tmp/press.png" -crop "$(($3 * 2))x$(($4 * 2))+$(($1 * 2))+$(($2 * 2))" +repage \
+        -fill black +opaque white -colorspace gray -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+# Clicks the picture's pixel (x, y), the picture standing at (left, top) of
+# the window at the given scale.
+scale=2 left=0 top=0
+click() {
+    xdotool mousemove --window "$window" $((left + $1 * scale + scale / 2)) \
+        $((top + $2 * scale + scale / 2)) click 1
+    sleep 0.4
+}
+holding_shown() {
+    [ "$(white_in "$1" 178 86 16)" -gt 20 ]
+}
+# At the default size again (1280x960 on this display), whatever the run before left.
+rm -f "$settings"
+start_poker "$tmp/press.log"
+xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 0.5
+click 320 240                   # the title goes on
+click 300 40                    # Start Game
+keys 1 Return                   # the bet is typed
+sleep 0.5
+click 50 100                    # hold the first card
+click 250 190                   # and the third, by its HOLDING line
+wait_for 5 holding_shown 40 || fail "a click on card 1 did not hold it"
+holding_shown 240 || fail "a click on card 3 did not hold it"
+holding_shown 140 && fail "card 2 shows HOLDING without a click"
+click 320 400                   # the dealer's side draws
+sleep 3                         # the dealer's wait, then the banner
+click 320 240                   # ends the banner
+# An 800x500 window shows the picture at its own size, centred.
+xdotool windowsize --sync "$window" 800 500 2>/dev/null
+sleep 0.5
+scale=1 left=80 top=10
+xdotool click 5 click 5         # the wheel moves the arrow down two rows
+sleep 0.4
+click 300 175                   # row 4, Exit, near its foot: two more rows down, then Enter
+click 320 240                   # "Goodbye!"
+if wait_exit "$poker_pid" 10; then
+    [ "$exit_status" = 0 ] || fail "the press game ended with status $exit_status"
+else
+    fail "the press game did not end: $(tr '\n' ' ' <"$tmp/press.log")"
+fi
+poker_pid=""
+expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 175 5|press 320 240 1|"
+got=$(grep -v '^$' "$tmp/press.log" | tr '\n' '|')
+[ "$got" = "$expected" ] || fail "presses: got '$got', wanted '$expected'"
+
 # --- Signals end the game at once while it blocks on a key (title screen). ---
+# The first run starts at the remembered size and goes full screen; the
+# second starts in full screen, as the first was left.
 for signal in TERM INT; do
     start_poker /dev/null
     sleep 0.5
+    if [ "$signal" = TERM ]; then
+        window_is 800 500 || fail "the remembered size was not used: $(xdotool getwindowgeometry "$window")"
+        keys alt+Return
+        wait_for 10 window_is 1280 1024 || fail "no full screen at the second start"
+    else
+        window_is 1280 1024 || fail "the remembered full screen was not used: $(xdotool getwindowgeometry "$window")"
+    fi
     kill -s "$signal" "$poker_pid"
     if wait_exit "$poker_pid" 5; then
         [ "$exit_status" = 0 ] || fail "SIG$signal: exit status $exit_status, wanted 0"
     else
         fail "SIG$signal did not end the game within 5 s"
     fi
+    poker_pid=""
+done
+
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 1" ] ||
+    fail "after full screen remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 1'"
+
+# A damaged or too small settings file is not used: the default size again.
+for bad in "300 200 0" "garbage" "800 500 7"; do
+    echo "$bad" >"$settings"
+    start_poker /dev/null
+    sleep 0.3
+    window_is 1280 960 || fail "settings '$bad' were used: $(xdotool getwindowgeometry "$window")"
+    kill -s TERM "$poker_pid"
+    wait_exit "$poker_pid" 5 || fail "SIGTERM did not end the game"
     poker_pid=""
 done
 

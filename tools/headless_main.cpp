@@ -1,6 +1,7 @@
 // poker-headless: runs the game with scripted keys, a virtual clock, PNG
 // screenshots and a transcript, for tests and automation.
 #include "platform/backends/headless/headless.h"
+#include "platform/program_flags.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,11 +13,21 @@
 #include <sstream>
 #include <string>
 
+static const program_info info = {
+    "poker-headless",
+    "poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n"
+    "                      [--speech FILE|-] [--saves [DIR]]",
+    "Plays the game with no window, from a key script, on a virtual clock.\n"
+    "  --seed N            seed the shuffle with N in place of the time of day\n"
+    "  --keys FILE|-       the key script (- reads standard input)\n"
+    "  --shots DIR         write the script's screenshots into DIR\n"
+    "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
+    "  --speech FILE|-     write what the narrator says, one utterance a line\n",
+};
+
 static int usage(const std::string& why)
 {
-    std::fprintf(stderr, "poker-headless: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-] [--speech FILE|-]\n");
-    return 2;
+    return usage_error(info, why);
 }
 
 static bool read_all(std::istream& in, std::string& out)
@@ -30,6 +41,13 @@ int main(int argc, char** argv)
     headless_options options;
     std::string keys_path, transcript_path, speech_path;
     for (int i = 1; i < argc; i++) {
+        flag_result shared = take_shared_flag(info, argc, argv, i);
+        if (shared == flag_result::exit_ok)
+            return 0;
+        if (shared == flag_result::exit_error)
+            return 2;
+        if (shared == flag_result::taken)
+            continue;
         std::string a = argv[i];
         if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
             a != "--speech")

@@ -1,5 +1,5 @@
 // poker-make-icon: draws the ace of spades with the game's own card-face code
-// and writes it as a 128x128 RGBA PNG icon. Usage: poker-make-icon OUT.png
+// and writes it as a square RGBA PNG icon. Usage: poker-make-icon OUT.png [SIZE]
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/png.h"
 #include "platform/graphics.h"
@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int icon_size = 128;
+int icon_size = 128;
 
 // Where the card is drawn on the screen, and the box cut out around it: the
 // card itself plus a one-pixel grey edge, so the white card still shows on a
@@ -89,8 +91,11 @@ std::vector<unsigned char> scale_to_icon()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: poker-make-icon OUT.png\n");
+    char* end = nullptr;
+    if (argc == 3)
+        icon_size = static_cast<int>(std::strtol(argv[2], &end, 10));
+    if (argc < 2 || argc > 3 || (end && *end) || icon_size < 8 || icon_size > 1024) {
+        std::fprintf(stderr, "usage: poker-make-icon OUT.png [SIZE 8..1024]\n");
         return 2;
     }
     headless_options options;

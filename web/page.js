@@ -1,5 +1,6 @@
 // The page side of the game: scales the canvas, turns key presses into DOS key
 // codes, and hands both to the compiled game (poker.js) as Module.page.
+// Presses on the picture and the key bar are in pointer.js.
 'use strict';
 
 var poker_page = (function () {
@@ -8,6 +9,7 @@ var poker_page = (function () {
   var status = document.getElementById('status');
   var speech = document.getElementById('speech');
   var speech_news = document.getElementById('speech-news');
+  var help = document.getElementById('help');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
 
@@ -23,7 +25,7 @@ var poker_page = (function () {
 
   var page = {
     trace: new URLSearchParams(window.location.search).get('trace') === '1',
-    keys: [],             // DOS key codes not yet taken by the game
+    keys: [],             // DOS key codes (and presses, 256 + y * 640 + x) not yet taken
     frame_due: true,      // a display frame has come since the last present
     saving: false,
     save_again: false,
@@ -42,16 +44,46 @@ var poker_page = (function () {
     return null;
   }
 
+  // Codes from any source join the one queue in arrival order.
+  page.type = function (codes) {
+    if (page.over) return;
+    for (var i = 0; i < codes.length; i++) page.keys.push(codes[i]);
+    if (waiter) waiter();
+  };
+
+  // A press at pixel (x, y) of the picture; the game turns it into the keys
+  // of the screen it lands on.
+  page.press = function (x, y) {
+    page.type([256 + y * width + x]);
+  };
+
+  // Alt+Enter: full screen and back, as in the window. A window-level key the
+  // game never sees, so it is not Enter to the game.
+  function toggle_fullscreen() {
+    var done = document.fullscreenElement ? document.exitFullscreen()
+                                          : document.documentElement.requestFullscreen();
+    if (done && done.catch) {
+      done.catch(function (e) { console.warn('poker: full screen refused: ' + e); });
+    }
+  }
+
   window.addEventListener('keydown', function (event) {
     if (page.over) return;
+    if (event.altKey && event.key === 'Enter') {
+      event.preventDefault();
+      if (!event.repeat) toggle_fullscreen();
+      return;
+    }
+    // A device keyboard (code 229) or an input method composing: the text
+    // comes as input events to pointer.js's field instead.
+    if (event.isComposing || event.keyCode === 229) return;
     // Leave browser shortcuts alone; AltGr reports Ctrl too but types a character.
     if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph')) return;
     var codes = codes_for(event);
     if (!codes) return;
     // The game owns these keys: no scrolling, no going back, no focus moves.
     event.preventDefault();
-    for (var i = 0; i < codes.length; i++) page.keys.push(codes[i]);
-    if (waiter) waiter();
+    page.type(codes);
   });
 
   // Suspends the game until a key comes in, or ms milliseconds pass (ms >= 0),
@@ -124,19 +156,58 @@ var poker_page = (function () {
     show_message('The game has ended. Reload the page to play again.');
   };
 
-  // Whole multiples of the screen in device pixels where they fit, so every
-  // pixel stays square; a window smaller than the screen gets it shrunk.
-  function fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var room = Math.min(window.innerWidth * ratio / width, window.innerHeight * ratio / height);
-    var factor = room >= 1 ? Math.floor(room) : room;
-    canvas.style.width = (width * factor / ratio) + 'px';
-    canvas.style.height = (height * factor / ratio) + 'px';
+  // The largest picture that fits beside the key bar (when shown). A whole
+  // multiple of the screen in device pixels keeps every pixel square and
+  // crisp, and is kept wherever it covers at least three quarters of that
+  // largest picture; otherwise a smooth fractional scale. A picture held by
+  // the width of a narrow screen (a phone upright) fills the width.
+  function scale(room_w, room_h, ratio) {
+    var across = room_w * ratio / width, down = room_h * ratio / height;
+    var room = Math.max(Math.min(across, down), 0.1);
+    var whole = Math.floor(room);
+    var narrow = across <= down && window.innerWidth < width;
+    var crisp = whole >= 1 && (whole / room) * (whole / room) >= 0.75 && !narrow;
+    return { factor: crisp ? whole : room, crisp: crisp };
   }
-  window.addEventListener('resize', fit);
-  fit();
+
+  page.fit = function () {
+    var ratio = window.devicePixelRatio || 1;
+    var bar = document.getElementById('keybar');
+    var corner = document.getElementById('keybar-show');
+    var room_w = window.innerWidth, room_h = window.innerHeight;
+    // The help line keeps its own room below the picture.
+    room_h -= help && !page.over ? help.offsetHeight : 0;
+    if (bar && !bar.hidden) {
+      if (window.matchMedia('(orientation: portrait)').matches) room_h -= bar.offsetHeight;
+      else room_w -= bar.offsetWidth;
+    }
+    var s = scale(room_w, room_h, ratio);
+    // The button in the corner never covers the picture: where the
+    // picture's margins are too thin for it, the picture gives way.
+    if (corner && !corner.hidden) {
+      var b = corner.getBoundingClientRect();
+      var w = width * s.factor / ratio, h = height * s.factor / ratio;
+      if (b.right > (room_w - w) / 2 && b.bottom > (room_h - h) / 2) {
+        var by_width = scale(room_w - 2 * b.right, room_h, ratio);
+        var by_height = scale(room_w, room_h - 2 * b.bottom, ratio);
+        s = by_width.factor >= by_height.factor ? by_width : by_height;
+      }
+    }
+    canvas.style.width = (width * s.factor / ratio) + 'px';
+    canvas.style.height = (height * s.factor / ratio) + 'px';
+    canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
+  };
+  window.addEventListener('resize', page.fit);
+  page.fit();
+
+  // A copy of the site for offline play (sw.js); not there on file:// pages.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('poker: no offline copy: ' + e);
+    });
+  }
   // A screen reader then hands the keys to the game (role application), and
-  // nothing on the page ever takes the focus away from it.
+  // nothing on the page takes the focus away from it.
   canvas.focus();
 
   window.Module = {

@@ -45,5 +45,13 @@ void platform_stop();
 void push_key(int code);
 int queued_keys();
 
+// A press (click, tap) at picture pixel (x, y): queues the codes of the press
+// zone there and returns how many. None off the zones, and none while keys
+// still wait to be read: those will change the screen that was pressed.
+int press_at(int x, int y);
+// Wheel notches (negative: up) move the arrow on a screen with arrow rows,
+// as the arrow keys do; returns the number of codes queued.
+int press_wheel(int notches);
+
 // The game's entry point, defined by the game itself.
 void poker_main();

@@ -5,6 +5,7 @@
 #include "platform/fonts.h"
 #include "platform/internal.h"
 #include "platform/narrator.h"
+#include "platform/press.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +99,7 @@ void cleardevice()
 {
     clear_pixels();
     narrator_clear();
+    press_clear();
     if (backend* b = active_backend())
         b->on_clear();
 }

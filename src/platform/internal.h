@@ -4,3 +4,4 @@
 void graphics_reset();
 void keys_reset();
 void random_reset();
+void press_reset();

@@ -12,6 +12,7 @@ void platform_start(backend* b)
     keys_reset();
     random_reset();
     narrator_start(nullptr);
+    press_reset();
 }
 
 backend* active_backend()

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/convert.h"
 #include "platform/graphics.h"
+#include "platform/press.h"
 #include "platform/random.h"
 #include "platform/speech.h"
 #include "platform/textfile.h"

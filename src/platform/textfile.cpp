@@ -2,9 +2,32 @@
 #include "platform/textfile.h"
 #include "platform/backend.h"
 
+#include <string>
+
+namespace {
+
+std::string folder;
+
+// The game names its files bare, as the old program did in its own directory.
+std::string in_folder(const char* name)
+{
+    if (folder.empty() || name[0] == '/')
+        return name;
+    return folder + "/" + name;
+}
+
+}  // namespace
+
+void text_set_folder(const char* dir)
+{
+    folder = dir ? dir : "";
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+}
+
 bool text_open_read(text_in& in, const char* name)
 {
-    in.file = std::fopen(name, "rb");
+    in.file = std::fopen(in_folder(name).c_str(), "rb");
     return in.file != nullptr;
 }
 
@@ -58,7 +81,7 @@ void text_close(text_in& in)
 
 bool text_open_write(text_out& out, const char* name)
 {
-    out.file = std::fopen(name, "wb");
+    out.file = std::fopen(in_folder(name).c_str(), "wb");
     out.failed = out.file == nullptr;
     return out.file != nullptr;
 }
@@ -91,13 +114,14 @@ bool text_close(text_out& out)
 
 bool text_replace(const char* tmp, const char* name)
 {
-    if (std::rename(tmp, name) == 0)
+    std::string from = in_folder(tmp);
+    if (std::rename(from.c_str(), in_folder(name).c_str()) == 0)
         return true;
-    std::remove(tmp);
+    std::remove(from.c_str());
     return false;
 }
 
 void text_remove(const char* name)
 {
-    std::remove(name);
+    std::remove(in_folder(name).c_str());
 }

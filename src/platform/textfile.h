@@ -1,7 +1,12 @@
-// Text files in the current directory with CR LF line ends, as the old
-// text-mode streams wrote them. Reads drop every carriage return.
+// Text files in the current directory (or the saves folder named on the
+// command line) with CR LF line ends, as the old text-mode streams wrote
+// them. Reads drop every carriage return.
 #pragma once
 #include <cstdio>
+
+// Every name below is then taken inside dir; empty or null: the current
+// directory again. Set once at start-up, before the game runs.
+void text_set_folder(const char* dir);
 
 struct text_in {
     std::FILE* file = nullptr;

@@ -71,6 +71,12 @@ float play_game(float money, int have_wilds)
         discard[i] = 0;
     }
 
+    // A press on a card (or its HOLDING line) holds it; the dealer's side of
+    // the table, well away from the cards, draws.
+    for (int i = 1; i <= 5; i++)
+        press_zone(column(i), 15, column(i) + 85, 200, '0' + i);
+    press_zone(0, 230, getmaxx(), getmaxy(), 13);
+
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
     int key;
     do {
@@ -82,6 +88,7 @@ float play_game(float money, int have_wilds)
             outtextxy(column(k), 177, "HOLDING");
         }
     } while (key != 13 && key != 27);
+    press_clear();
 
     for (int i = 1; i <= 5; i++) {
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);

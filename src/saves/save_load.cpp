@@ -121,6 +121,7 @@ int load_game(float& money, int& have_wilds)
         setcolor(RED);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
         outtextxy(getmaxx() / 2 - textwidth(text) / 2, 150, text);
+        press_any_key();
         getch();
         return 1;
     }

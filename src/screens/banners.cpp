@@ -30,6 +30,8 @@ void display_message(const char* message)
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 5);
     cleardevice();
+    // A press during the letters ends the wait after them, as a key would.
+    press_any_key();
     for (unsigned x = 0; x < length; x++) {
         setcolor(random_below(15) + 1);
         int tip_x = left + static_cast<int>(x) * char_width;
@@ -68,6 +70,7 @@ void display_win(int winner)
         for (int dy = -1; dy <= 1; dy++)
             outtextxy(getmaxx() / 2 - textwidth(win) / 2 + dx, 100 + dy, win);
 
+    press_any_key();
     int color = random_below(getmaxcolor());
     do {
         color++;
@@ -83,6 +86,7 @@ void display_win(int winner)
 void display_broke()
 {
     const char* broke = "You're broke!";
+    press_any_key();
     while (!kbhit()) {
         settextstyle(EUROPEAN_FONT, HORIZ_DIR, random_below(5));
         setcolor(random_below(16));
@@ -114,5 +118,6 @@ void title_screen()
     outtextxy(getmaxx() / 2 - textwidth(author) / 2, getmaxy() / 10 + 2 * textheight(title), author);
     outtextxy(getmaxx() / 2 - textwidth(press_key) / 2, getmaxy() * 3 / 4, press_key);
     draw_card_xy(2, 1, getmaxx() / 2 - 42, getmaxy() / 2 - 82, 1);
+    press_any_key();
     getch();
 }

@@ -14,10 +14,13 @@ static void draw_arrow(int y)
 int arrow_choice(int choice, int last, int first_y)
 {
     int key;
+    // A press on a row brings the arrow there and chooses it.
+    press_rows(first_y - 15, 30, last);
     do {
         setcolor(WHITE);
         draw_arrow(first_y + 30 * choice);
         narrate_arrow(70, first_y + 30 * choice);
+        press_row_at(choice);
         key = getch();
         setcolor(BLACK);
         draw_arrow(first_y + 30 * choice);
@@ -30,6 +33,7 @@ int arrow_choice(int choice, int last, int first_y)
         if (choice > last)
             choice = 0;
     } while (key != 13 && key != 27);
+    press_clear();
     return key == 27 ? -1 : choice;
 }
 
@@ -108,6 +112,7 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 10; i++)
         outtextxy(30, 30 * (i + 1) + 7, instructions[i]);
+    press_any_key();
     getch();
 
     cleardevice();
@@ -116,5 +121,6 @@ void show_instructions()
     setcolor(BLUE);
     for (int i = 0; i < 12; i++)
         outtextxy(30, 30 * (i + 1) + 7, hand_order[i]);
+    press_any_key();
     getch();
 }

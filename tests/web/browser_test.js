@@ -1,6 +1,8 @@
 // Plays the web build in headless Chromium with the keyboard: the title screen,
 // a whole round, a save, a page reload, the load, and the end of the program;
-// and reads what the live regions say through the first round.
+// then the page as an app: its manifest and icons, Alt+Enter, a reload with
+// the server gone that still plays a round, and a new build picked up; and
+// what the live regions say through the first round.
 // Usage: node browser_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
 'use strict';
 
@@ -28,10 +30,11 @@ function find_on_path(names) {
   return null;
 }
 
-// python3's http.server on a free port of 127.0.0.1, stopped by its process id.
-function start_server(dir) {
+// python3's http.server on 127.0.0.1 (a free port unless one is given),
+// stopped by its process id.
+function start_server(dir, port) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+    const child = spawn('python3', ['-u', '-m', 'http.server', String(port || 0), '--bind', '127.0.0.1',
                                     '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 10000);
@@ -47,6 +50,31 @@ function start_server(dir) {
     child.on('error', (e) => { clearTimeout(timer); reject(e); });
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error('server exited ' + code)); });
   });
+}
+
+function stop_server(server) {
+  return new Promise((resolve) => {
+    try {
+      process.kill(server.pid);
+    } catch (e) {
+      resolve();
+      return;
+    }
+    // Gone once the port refuses connections.
+    const poll = () => {
+      const socket = require('net').connect(server.port, '127.0.0.1');
+      socket.on('connect', () => { socket.destroy(); setTimeout(poll, 50); });
+      socket.on('error', () => resolve());
+    };
+    poll();
+  });
+}
+
+// A copy of the site to serve, so the test can put a "new build" in place.
+function copy_site(from) {
+  const to = fs.mkdtempSync(path.join(require('os').tmpdir(), 'poker-site-'));
+  fs.cpSync(from, to, { recursive: true });
+  return to;
 }
 
 // What the page traces (?trace=1): one console line per text drawn, as
@@ -173,6 +201,16 @@ async function wait_for_speech(page, live, want, from) {
   }
 }
 
+// Polls an async test in the page (waitForFunction would take its promise
+// for a true value).
+async function wait_in_page(page, what, test, arg) {
+  const start = Date.now();
+  while (!(await page.evaluate(test, arg))) {
+    if (Date.now() - start > step_timeout_ms) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 async function press(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
@@ -189,7 +227,8 @@ async function main() {
     figures.push(`${f} ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped`);
   }
 
-  const server = await start_server(site);
+  const served = copy_site(site);
+  let server = await start_server(served);
   const url = `http://127.0.0.1:${server.port}/?trace=1`;
   const browser = await chromium.launch({
     executablePath: browser_path,
@@ -218,10 +257,15 @@ async function main() {
     const box = await page.evaluate(() => {
       const c = document.getElementById('screen');
       const r = c.getBoundingClientRect();
-      return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering };
+      const h = document.getElementById('help').getBoundingClientRect();
+      return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
+               help_top: h.top, help_bottom: h.bottom, help_height: h.height,
+               help_text: document.getElementById('help').textContent };
     });
     assert(box.w === 1280 && box.h === 960, 'canvas not scaled 2x: ' + JSON.stringify(box));
-    assert(box.x === 60 && box.y === 20, 'canvas not centred: ' + JSON.stringify(box));
+    // The picture and the help line under it, centred together.
+    const column_top = Math.floor((1000 - 960 - box.help_height) / 2);
+    assert(box.x === 60 && Math.abs(box.y - column_top) <= 1, 'canvas not centred: ' + JSON.stringify(box));
     assert(box.rendering === 'pixelated', 'canvas not pixelated');
     const labelled = await page.evaluate(() => {
       const c = document.getElementById('screen');
@@ -232,6 +276,51 @@ async function main() {
            'the canvas is not a labelled, focused application: ' + JSON.stringify(labelled));
     let said = await wait_for_speech(page, 'polite', 'Press any key...', 0);
     said = await wait_for_speech(page, 'polite', 'ace of spades', said);
+    assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
+           'the key help is not a line under the picture: ' + JSON.stringify(box));
+    for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
+      assert(box.help_text.includes(word), `the key help does not name ${word}: ${box.help_text}`);
+
+    // The page as an app: a manifest with icons, and a favicon, all drawn PNGs.
+    const app = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const size_of = (src) => new Promise((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(img.naturalWidth + 'x' + img.naturalHeight);
+        img.onerror = () => resolve('broken');
+        img.src = new URL(src, link.href).href;
+      });
+      const icons = [];
+      for (const icon of manifest.icons) icons.push({ sizes: icon.sizes, real: await size_of(icon.src) });
+      const favicon = await size_of(document.querySelector('link[rel="icon"]').href);
+      return { manifest, icons, favicon };
+    });
+    assert(app.manifest.name === 'Poker' && app.manifest.display === 'standalone',
+           'manifest: ' + JSON.stringify(app.manifest));
+    assert(app.manifest.theme_color === '#000000' && app.manifest.background_color === '#000000',
+           'the manifest is not black: ' + JSON.stringify(app.manifest));
+    for (const want of ['192x192', '512x512'])
+      assert(app.icons.some((i) => i.sizes === want && i.real === want), 'no working ' + want + ' icon: ' +
+             JSON.stringify(app.icons));
+    assert(app.favicon === '32x32', 'favicon: ' + app.favicon);
+
+    // Alt+Enter toggles full screen and never reaches the game: the title
+    // screen, which any key ends, stays.
+    at = log.mark();
+    const fullscreen_able = await page.evaluate(() => document.fullscreenEnabled);
+    await page.keyboard.press('Alt+Enter');
+    if (fullscreen_able) {
+      await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: step_timeout_ms });
+    }
+    await page.keyboard.press('Alt+Enter');
+    if (fullscreen_able) {
+      await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: step_timeout_ms });
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    assert(log.mark() === at, 'Alt+Enter reached the game: ' + JSON.stringify(log.texts.slice(at)));
+    assert(await page.evaluate(() => poker_page.keys.length) === 0, 'Alt+Enter queued keys');
+    figures.push('full screen ' + (fullscreen_able ? 'toggled by Alt+Enter' : 'not offered by this browser'));
 
     const presents = await page.evaluate(() => poker_page.stats.presents);
     const idle = await cpu_share(cdp, 2000);
@@ -364,14 +453,67 @@ async function main() {
       return e.defaultPrevented;
     });
     assert(!after, 'keys are still taken after the end');
+
+    // --- Offline: the server stops, the reload comes from the page's own
+    // copy, and a whole round plays.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await wait_in_page(page, 'the offline copy', async () => navigator.serviceWorker.controller !== null &&
+                       (await caches.keys()).some((k) => k.startsWith('poker-')));
+    const port = server.port;
+    await stop_server(server);
+    await context.setOffline(true);
+    at = log.mark();
+    await page.reload();
+    await log.wait_for_text('Press any key...', at);
+    at = log.mark();
+    await press(page, ['Space']);
+    await log.wait_for_text('Start Game', at);
+    at = log.mark();
+    await press(page, ['Enter']);
+    await log.wait_for('the bet screen offline', (t) => t.text.startsWith('Your money: $'), at);
+    at = log.mark();
+    await page.keyboard.type('2');
+    await press(page, ['Enter']);
+    await log.wait_for('the cards offline', (t) => t.font === 3 && t.size === 2, at);
+    at = log.mark();
+    await press(page, ['1', 'Enter']);
+    await log.wait_for('the result offline', (t) => t.text.startsWith('You have '), at);
+    await log.wait_for('the banner offline', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    at = log.mark();
+    await press(page, ['x']);
+    await log.wait_for_text('Continue', at);
+    figures.push('offline: reload and a round played with the server stopped');
+
+    // --- A new build on the server: the next visit after the browser has
+    // seen it runs it.
+    await context.setOffline(false);
+    const index = path.join(served, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<title>', '<meta name="poker-build" content="new">\n<title>'));
+    const sw = path.join(served, 'sw.js');
+    const old_build = /const BUILD = '([^']*)'/.exec(fs.readFileSync(sw, 'utf8'))[1];
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(old_build, old_build + 'new'));
+    server = await start_server(served, port);
+    await page.goto(url);
+    // The old copy goes once the new one is complete.
+    await wait_in_page(page, 'the new build\'s copy', async (name) => {
+      const keys = await caches.keys();
+      return keys.includes(name) && !keys.includes(name.slice(0, -3));
+    }, 'poker-' + old_build + 'new');
+    at = log.mark();
+    await page.goto(url);
+    await log.wait_for_text('Press any key...', at);
+    assert(await page.evaluate(() => document.querySelector('meta[name="poker-build"]') !== null),
+           'the new build was not picked up on the next visit');
     log.check();
     await context.close();
   } finally {
     await browser.close();
-    process.kill(server.pid);
+    await stop_server(server);
+    fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);
-  console.log('web: title, round, save, reload, load and end all passed');
+  console.log('web: title, round, save, reload, load, end, app, offline and update all passed');
 }
 
 main().catch((e) => {

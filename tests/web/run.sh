@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
-# plays it in headless Chromium. Usage: run.sh BUILD_DIR
+# plays it in headless Chromium, with a keyboard and as a phone. Usage: run.sh BUILD_DIR
 # Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
 # Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
@@ -24,4 +24,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 bash "$root/scripts/build-web.sh" "$out"
-exec node "$here/browser_test.js" "$out/site"
+node "$here/browser_test.js" "$out/site"
+exec node "$here/touch_test.js" "$out/site"

@@ -57,6 +57,10 @@ public:
         for (;;) {
             if (queued_keys() > 0)
                 return;
+            if (click_pending) {
+                press();
+                continue;
+            }
             if (wait_pending && wait_started) {
                 if (now < wait_start + wait_ms)
                     now = wait_start + wait_ms;
@@ -86,9 +90,16 @@ public:
 
     void on_key_request() override
     {
-        while (!shots.empty() && shots.front().keys_before <= consumed) {
-            write_shot(shots.front().name);
-            shots.erase(shots.begin());
+        for (;;) {
+            while (!shots.empty() && shots.front().keys_before <= consumed) {
+                write_shot(shots.front().name);
+                shots.erase(shots.begin());
+            }
+            // A press lands once the keys before it are used, on the screen
+            // that then asks for a key.
+            if (!click_pending || consumed != pushed)
+                return;
+            press();
         }
     }
 
@@ -143,7 +154,24 @@ private:
         std::string name;
     };
 
-    bool script_done() const { return next >= script.items.size() && !wait_pending; }
+    bool script_done() const
+    {
+        return next >= script.items.size() && !wait_pending && !click_pending;
+    }
+
+    // The pending click, through the screen's press zones into the queue;
+    // then the script goes on.
+    void press()
+    {
+        click_pending = false;
+        int x = click_at % 640, y = click_at / 640;
+        if (opts.transcript)
+            *opts.transcript << "press " << x << ' ' << y << " at " << now << '\n';
+        int before = queued_keys();
+        press_at(x, y);
+        pushed += queued_keys() - before;
+        release();
+    }
 
     // Types every key up to the next wait; a wait holds back the rest until
     // the keys before it are used and its time has passed.
@@ -155,6 +183,10 @@ private:
             if (item.kind == script_item::key) {
                 push_key(item.value);
                 pushed++;
+            } else if (item.kind == script_item::click) {
+                click_pending = true;
+                click_at = item.value;
+                return;
             } else if (item.kind == script_item::shot) {
                 shots.push_back({pushed, script.shot_names[static_cast<size_t>(item.value)]});
             } else {
@@ -187,6 +219,8 @@ private:
     bool wait_started = false;
     long wait_start = 0;
     long wait_ms = 0;
+    bool click_pending = false;
+    int click_at = 0;
     unsigned long framed = ~0ul;
     std::vector<pending_shot> shots;
 };

@@ -42,6 +42,22 @@ bool safe_shot_name(const std::string& s)
     return true;
 }
 
+// "X,Y": a pixel of the 640x480 picture.
+bool parse_click(const std::string& at, std::vector<script_item>& items)
+{
+    size_t comma = at.find(',');
+    if (comma == std::string::npos)
+        return false;
+    std::string xs = at.substr(0, comma), ys = at.substr(comma + 1);
+    if (!all_digits(xs) || !all_digits(ys))
+        return false;
+    long x = std::atol(xs.c_str()), y = std::atol(ys.c_str());
+    if (x >= 640 || y >= 480)
+        return false;
+    items.push_back({script_item::click, static_cast<int>(y * 640 + x)});
+    return true;
+}
+
 bool parse_name(const std::string& name, key_script& script)
 {
     std::vector<script_item>& items = script.items;
@@ -64,6 +80,8 @@ bool parse_name(const std::string& name, key_script& script)
         items.push_back({script_item::wait, static_cast<int>(std::atol(name.c_str() + 5))});
         return true;
     }
+    if (name.compare(0, 6, "click:") == 0)
+        return parse_click(name.substr(6), items);
     if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {
         items.push_back({script_item::shot, static_cast<int>(script.shot_names.size())});
         script.shot_names.push_back(name.substr(5));

@@ -1,12 +1,15 @@
-// Key scripts for the headless runner: typed keys, named keys, waits, shots.
+// Key scripts for the headless runner: typed keys, named keys, waits, shots,
+// and presses at picture coordinates.
 #pragma once
 #include <string>
 #include <vector>
 
 // Kept small: a long script holds one of these per key.
 struct script_item {
-    enum kind_t : unsigned char { key, wait, shot } kind;
-    int value;  // key: the code 0..255; wait: milliseconds; shot: index into shot_names
+    enum kind_t : unsigned char { key, wait, shot, click } kind;
+    // key: the code 0..255; wait: milliseconds; shot: index into shot_names;
+    // click: y * 640 + x on the picture
+    int value;
 };
 
 struct key_script {

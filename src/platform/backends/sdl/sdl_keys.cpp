@@ -1,4 +1,5 @@
-// Window key events to DOS console codes: one table, queued in arrival order.
+// Window key events (and a game controller's buttons) to DOS console codes:
+// one table, queued in arrival order.
 #include "platform/backends/sdl/sdl_window.h"
 
 #include <cstdio>
@@ -73,7 +74,28 @@ bool emit_from(const key_entry* begin, const key_entry* end, SDL_Keycode sym)
     return false;
 }
 
+// A controller is for the menus and the any-key screens: the D-pad's up and
+// down are the arrows, A is Enter, B is Esc.
+const struct {
+    Uint8 button;
+    int code;
+    bool extended;
+} controller_table[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 72, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 80, true},
+    {SDL_CONTROLLER_BUTTON_A, 13, false},
+    {SDL_CONTROLLER_BUTTON_B, 27, false},
+};
+
 }  // namespace
+
+void log_press(int x, int y, int n)
+{
+    if (FILE* log = key_log()) {
+        std::fprintf(log, "press %d %d %d\n", x, y, n);
+        std::fflush(log);
+    }
+}
 
 bool is_fullscreen_toggle(const SDL_Event& e)
 {
@@ -90,6 +112,16 @@ void push_keys_for(const SDL_Event& e)
             unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 32 && c <= 126)
                 emit(c);
+        }
+        return;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        for (const auto& b : controller_table) {
+            if (b.button != e.cbutton.button)
+                continue;
+            if (b.extended)
+                emit(0);
+            emit(b.code);
         }
         return;
     }

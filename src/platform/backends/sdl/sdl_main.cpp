@@ -2,22 +2,33 @@
 // everything cleanly however the game ends.
 #include "platform/backends/sdl/sdl_speech.h"
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/program_flags.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+static const program_info info = {
+    "poker",
+    "poker [--saves [DIR]] [--speak]",
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n"
+    "  --speak             say every screen aloud through speech-dispatcher\n",
+};
+
 int main(int argc, char** argv)
 {
     bool speak = false;
     for (int i = 1; i < argc; i++) {
-        if (std::strcmp(argv[i], "--speak") == 0) {
-            speak = true;
-        } else {
-            std::fprintf(stderr, "poker: unknown option '%s'\nusage: poker [--speak]\n", argv[i]);
+        flag_result r = take_shared_flag(info, argc, argv, i);
+        if (r == flag_result::exit_ok)
+            return 0;
+        if (r == flag_result::exit_error)
             return 2;
-        }
+        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0)
+            speak = true;
+        else if (r == flag_result::not_mine)
+            return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
     sdl_window window;
     std::string why;

@@ -134,6 +134,17 @@ bool sdl_picture::update(bool* all, SDL_Rect* rect)
     return *all || (rect->w > 0 && rect->h > 0);
 }
 
+bool sdl_picture::screen_point(int sx, int sy, int* x, int* y) const
+{
+    int dx = sx - picture.x, dy = sy - picture.y;
+    if (!surface || dx < 0 || dy < 0 || dx >= picture.w || dy >= picture.h)
+        return false;
+    // The same pixel the drawing put there.
+    *x = source_x[dx];
+    *y = source_y[dy];
+    return true;
+}
+
 // Draws screen pixels x0..x1, y0..y1 (inclusive) at the picture's scale.
 void sdl_picture::draw(int x0, int y0, int x1, int y1)
 {

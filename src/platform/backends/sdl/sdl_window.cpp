@@ -61,15 +61,24 @@ bool sdl_window::open(std::string& why)
     SDL_Rect desk{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     bool have_desk = SDL_GetDisplayUsableBounds(0, &desk) == 0;
     int f = have_desk ? whole_factor(desk.w, desk.h) : 1;
+    int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
+    // The size of the last run, unless the display has shrunk since.
+    window_settings saved;
+    bool use_saved = load_window_settings(saved) &&
+                     (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
+    if (use_saved) {
+        width = saved.width;
+        height = saved.height;
+    }
     window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              SCREEN_WIDTH * f, SCREEN_HEIGHT * f,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                              width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window) {
-        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 4, SCREEN_HEIGHT / 4);
+        // Mended: any smaller and the scaled picture would drop one-pixel lines.
+        SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
         SDL_ShowWindow(window);
         // The frame and title bar count too: step down while they do not fit.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (have_desk && f > 1 &&
+        if (!use_saved && have_desk && f > 1 &&
             SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
             int g = whole_factor(desk.w - left - right, desk.h - top - bottom);
             if (g < f) {
@@ -77,6 +86,8 @@ bool sdl_window::open(std::string& why)
                 SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             }
         }
+        if (use_saved && saved.fullscreen)
+            set_fullscreen(true);
         surface = SDL_GetWindowSurface(window);
     }
     if (!surface) {
@@ -84,7 +95,11 @@ bool sdl_window::open(std::string& why)
         close();
         return false;
     }
+    opened = true;
     picture.reset(surface);
+    // A game controller is a nicety: without one (or without the subsystem)
+    // the game plays as ever. Controllers plugged in arrive as events.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_StartTextInput();
     start_ticks = SDL_GetTicks64();
     return true;
@@ -92,6 +107,19 @@ bool sdl_window::open(std::string& why)
 
 void sdl_window::close()
 {
+    if (window && opened) {
+        window_settings s;
+        s.fullscreen = is_fullscreen();
+        if (s.fullscreen) {
+            s.width = windowed_w;
+            s.height = windowed_h;
+        } else {
+            SDL_GetWindowSize(window, &s.width, &s.height);
+        }
+        if (s.width >= SCREEN_WIDTH && s.height >= SCREEN_HEIGHT)
+            save_window_settings(s);
+    }
+    opened = false;
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;
@@ -123,18 +151,65 @@ void sdl_window::present()
     last_present = SDL_GetTicks64();
 }
 
-void sdl_window::toggle_fullscreen()
+bool sdl_window::is_fullscreen() const
 {
-    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (!full)
+    return borderless_full || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void sdl_window::set_fullscreen(bool on)
+{
+    if (on == is_fullscreen())
+        return;
+    if (on) {
         SDL_GetWindowSize(window, &windowed_w, &windowed_h);
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Not every window manager (or none at all) gives the old size back.
-    if (full && windowed_w > 0)
+        SDL_GetWindowPosition(window, &windowed_x, &windowed_y);
+    }
+    SDL_Rect display;
+    if (on && !window_manager_present(window) &&
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+        // Mended: with no window manager a full-screen request is never carried
+        // out and SDL would draw for the display's size into the old window,
+        // cutting off the picture's edge. A borderless window over the whole
+        // display does the same job.
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        borderless_full = true;
+    } else if (!on && borderless_full) {
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, windowed_w, windowed_h);
-    // The old program had no pointer; in full screen it only gets in the way.
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+        SDL_SetWindowPosition(window, windowed_x, windowed_y);
+        borderless_full = false;
+    } else {
+        SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Not every window manager gives the old size back.
+        if (!on && windowed_w > 0)
+            SDL_SetWindowSize(window, windowed_w, windowed_h);
+    }
+    // The old program had no pointer; in full screen it hides until the
+    // mouse moves (presses play the game too).
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
     surface = nullptr;
+}
+
+// A click through the letterbox and the scale onto the picture, and from
+// there through the screen's press zones into the key queue.
+void sdl_window::press(int window_x, int window_y)
+{
+    if (!surface) {
+        surface = SDL_GetWindowSurface(window);
+        if (!surface)
+            return;
+        picture.reset(surface);
+    }
+    // Window coordinates may be points where the surface has pixels.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    int sx = w > 0 ? window_x * surface->w / w : window_x;
+    int sy = h > 0 ? window_y * surface->h / h : window_y;
+    int x, y;
+    if (picture.screen_point(sx, sy, &x, &y))
+        log_press(x, y, press_at(x, y));
 }
 
 void sdl_window::handle(const SDL_Event& e)
@@ -152,13 +227,33 @@ void sdl_window::handle(const SDL_Event& e)
     case SDL_KEYDOWN:
         if (is_fullscreen_toggle(e)) {
             if (!e.key.repeat)
-                toggle_fullscreen();
+                set_fullscreen(!is_fullscreen());
             break;
         }
+        if (is_fullscreen())
+            SDL_ShowCursor(SDL_DISABLE);
         push_keys_for(e);
         break;
     case SDL_TEXTINPUT:
+    case SDL_CONTROLLERBUTTONDOWN:
         push_keys_for(e);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT)
+            press(e.button.x, e.button.y);
+        break;
+    case SDL_MOUSEWHEEL: {
+        // Away from the player is up, whichever way the system turns it.
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
+        press_wheel(notches);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)
+            SDL_ShowCursor(SDL_ENABLE);
         break;
     default:
         break;

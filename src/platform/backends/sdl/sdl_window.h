@@ -19,6 +19,8 @@ public:
     // nothing changed; else *all says whether the whole surface was drawn,
     // and *rect is the part of the surface that changed.
     bool update(bool* all, SDL_Rect* rect);
+    // The screen pixel shown at surface pixel (sx, sy); false off the picture.
+    bool screen_point(int sx, int sy, int* x, int* y) const;
 
 private:
     void draw(int x0, int y0, int x1, int y1);
@@ -47,7 +49,9 @@ private:
     void handle(const SDL_Event& e);
     bool dirty() const;
     void present();
-    void toggle_fullscreen();
+    bool is_fullscreen() const;
+    void set_fullscreen(bool on);
+    void press(int window_x, int window_y);
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the window's own; null when it must be fetched again
@@ -58,9 +62,28 @@ private:
     unsigned long idle_generation = 0;
     bool repaint = true;  // the window must be shown again even if nothing was drawn
     int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
+    int windowed_x = 0, windowed_y = 0;
+    bool borderless_full = false;  // full screen done by hand: no window manager
+    bool opened = false;  // fully open: its size is worth remembering at close
 };
+
+// The window's size (outside full screen) and whether it was in full screen,
+// kept between runs (sdl_settings.cpp).
+struct window_settings {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
+// False when there is no usable file: then the window takes its default size.
+bool load_window_settings(window_settings& s);
+// Best effort: a settings file that cannot be written is not worth a message.
+void save_window_settings(const window_settings& s);
+
+// False only where X runs without a window manager (sdl_x11.cpp).
+bool window_manager_present(SDL_Window* window);
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);
 // Alt+Enter: a window-level action the game never sees.
 bool is_fullscreen_toggle(const SDL_Event& e);
+// Notes a press at picture pixel (x, y) that queued n codes in the key log.
+void log_press(int x, int y, int n);

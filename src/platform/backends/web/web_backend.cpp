@@ -21,6 +21,7 @@ extern "C" {
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
 void web_trace_clear();
+// The next key code (0..255), a press (picture_press + y * 640 + x), or -1.
 int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
@@ -53,6 +54,8 @@ constexpr double polling_run_ms = 1.0;
 constexpr int frame_wait_ms = 8;
 // A flashing banner redraws one text endlessly; the trace keeps one colour cycle.
 constexpr int trace_repeats = 16;
+// What web_take_key adds to a press's pixel number, to tell it from a key.
+constexpr int picture_press = 256;
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -183,11 +186,18 @@ private:
         web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1);
     }
 
-    // Keys typed while the program was suspended join the queue in order.
+    // Keys typed while the program was suspended join the queue in order;
+    // a press goes through the zones of the screen it was made on.
     void after_turn()
     {
-        for (int code; (code = web_take_key()) >= 0;)
-            push_key(code);
+        for (int code; (code = web_take_key()) >= 0;) {
+            if (code < picture_press) {
+                push_key(code);
+                continue;
+            }
+            int pixel = code - picture_press;
+            press_at(pixel % SCREEN_WIDTH, pixel / SCREEN_WIDTH);
+        }
         last_yield_ms = emscripten_get_now();
         generation_at_turn = framebuffer_generation();
     }

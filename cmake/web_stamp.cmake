@@ -1,0 +1,14 @@
+# Script mode (cmake -P): writes the service worker SW_OUT from SW_IN with a
+# build stamp made from the bytes of every other file of the site in SITE, so
+# any change to the site gives a new service worker.
+file(GLOB_RECURSE _files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM _files sw.js)
+list(SORT _files)
+set(_all "")
+foreach(f ${_files})
+  file(SHA256 "${SITE}/${f}" _h)
+  string(APPEND _all "${f} ${_h}\n")
+endforeach()
+string(SHA256 _stamp "${_all}")
+string(SUBSTRING "${_stamp}" 0 16 POKER_BUILD)
+configure_file("${SW_IN}" "${SW_OUT}" @ONLY)

@@ -1,0 +1,16 @@
+// Press zones: the parts of the picture where a click or a tap stands for keys.
+// A screen names them as it draws; cleardevice forgets them. Nothing here draws.
+#pragma once
+
+// A press inside the box (both corners included) types one key code.
+void press_zone(int left, int top, int right, int bottom, int code);
+// A press anywhere on the picture types one key: for screens that wait for any key.
+void press_any_key();
+// Arrow-cursor rows 0..last, each `height` pixels tall from `top`, across the
+// whole width: a press on a row types the arrow keys that bring the cursor
+// there from the current row, then Enter.
+void press_rows(int top, int height, int last);
+// The cursor now stands on this row (it may lie outside 0..last).
+void press_row_at(int row);
+// Forgets every zone, for a screen that draws over the last one.
+void press_clear();

@@ -1,0 +1,128 @@
+// The shared flags: where the saves go, the usage text and the version.
+#include "platform/program_flags.h"
+#include "platform/textfile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef POKER_VERSION
+#define POKER_VERSION "0"
+#endif
+
+namespace {
+
+const char shared_help[] =
+    "  --saves [DIR]  keep saved games in DIR (created if missing); without DIR in\n"
+    "                 $XDG_DATA_HOME/poker (~/.local/share/poker); without the flag\n"
+    "                 in the current directory, as the old game did\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n";
+
+// An XDG base folder: the variable if it holds an absolute path (the
+// specification says to ignore a relative one), else home + fallback.
+std::string xdg_folder(const char* variable, const char* fallback)
+{
+    const char* v = std::getenv(variable);
+    if (v && v[0] == '/')
+        return std::string(v) + "/poker";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/" + fallback + "/poker";
+    return "";
+}
+
+bool is_folder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::string default_saves_folder() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
+
+std::string config_folder() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
+
+bool make_folders(const std::string& dir, std::string& why)
+{
+    if (dir.empty()) {
+        why = "empty folder name";
+        return false;
+    }
+    // Each prefix ending before a '/', then the whole path.
+    for (size_t at = 1; at <= dir.size(); at++) {
+        if (at < dir.size() && dir[at] != '/')
+            continue;
+        std::string part = dir.substr(0, at);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            why = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!is_folder(dir)) {
+        why = dir + ": not a folder";
+        return false;
+    }
+    // A folder the game cannot write would lose every save without a word.
+    if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        why = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+int usage_error(const program_info& info, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\nusage: %s\nTry '%s --help' for more.\n", info.name, why.c_str(),
+                 info.usage, info.name);
+    return 2;
+}
+
+flag_result take_shared_flag(const program_info& info, int argc, char** argv, int& i)
+{
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+        std::printf("usage: %s\n\n%s%s", info.usage, info.help, shared_help);
+        return flag_result::exit_ok;
+    }
+    if (a == "--version") {
+        std::printf("%s %s\n", info.name, POKER_VERSION);
+        return flag_result::exit_ok;
+    }
+    std::string dir;
+    if (a.rfind("--saves=", 0) == 0) {
+        dir = a.substr(8);
+        if (dir.empty()) {
+            usage_error(info, "--saves= needs a folder");
+            return flag_result::exit_error;
+        }
+    } else if (a == "--saves") {
+        if (i + 1 < argc && argv[i + 1][0] != '-') {
+            dir = argv[++i];
+        } else {
+            dir = default_saves_folder();
+            if (dir.empty()) {
+                std::fprintf(stderr,
+                             "%s: no folder for saved games: set HOME or XDG_DATA_HOME, "
+                             "or name one with --saves DIR\n",
+                             info.name);
+                return flag_result::exit_error;
+            }
+        }
+    } else {
+        return flag_result::not_mine;
+    }
+    std::string why;
+    if (!make_folders(dir, why)) {
+        std::fprintf(stderr, "%s: cannot use '%s' for saved games: %s\n", info.name, dir.c_str(),
+                     why.c_str());
+        return flag_result::exit_error;
+    }
+    text_set_folder(dir.c_str());
+    return flag_result::taken;
+}
