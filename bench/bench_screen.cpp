@@ -1,6 +1,7 @@
 // One busy screen: clear, ten card-sized bars, twenty size-2 sans labels and a
 // dozen lines of size-3 sans text.
 #include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Start-up, the game loop that ties menus and rounds together, and shut-down.
-#include "platform/backend.h"
+#include "game.h"
 #include "platform/platform.h"
 #include "round/round.h"
 #include "saves/saves.h"

@@ -32,22 +32,52 @@ if(NOT _fuzz_probe_result EQUAL 0)
   return()
 endif()
 
+# The platform layer the game links, built again by the fuzzing compiler so
+# that its sanitizer runtime matches: one object per source, one static library.
+set(_fuzz_platform_dir ${CMAKE_CURRENT_BINARY_DIR}/fuzz_platform)
+file(MAKE_DIRECTORY ${_fuzz_platform_dir})
+file(GLOB _fuzz_platform_headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.h)
+set(_fuzz_platform_objects)
+foreach(src ${PLATFORM_SOURCES} ${POKER_FONT_SOURCES})
+  if(NOT src MATCHES "\\.cpp$")
+    continue()
+  endif()
+  get_filename_component(name ${src} NAME_WE)
+  set(obj ${_fuzz_platform_dir}/${name}.o)
+  add_custom_command(
+    OUTPUT ${obj}
+    COMMAND ${_fuzz_cxx} -std=c++17 -g -O1 -fsanitize=fuzzer-no-link,address,undefined
+            -fno-sanitize-recover=all -fno-omit-frame-pointer -Wall -Wextra
+            -I${CMAKE_SOURCE_DIR}/src -I${POKER_FONT_INCLUDE_DIRS} -c ${src} -o ${obj}
+    DEPENDS ${src} ${_fuzz_platform_headers} ${POKER_FONT_SOURCES}
+    VERBATIM)
+  list(APPEND _fuzz_platform_objects ${obj})
+endforeach()
+set(_fuzz_platform_lib ${_fuzz_platform_dir}/libpoker_platform.a)
+add_custom_command(
+  OUTPUT ${_fuzz_platform_lib}
+  COMMAND ${CMAKE_COMMAND} -E remove -f ${_fuzz_platform_lib}
+  COMMAND ${CMAKE_AR} qc ${_fuzz_platform_lib} ${_fuzz_platform_objects}
+  COMMAND ${CMAKE_RANLIB} ${_fuzz_platform_lib}
+  DEPENDS ${_fuzz_platform_objects}
+  COMMENT "Building the platform library for fuzzing with ${_fuzz_cxx}"
+  VERBATIM)
+
 set(_fuzz_sources
   ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_save_readers.cpp
-  ${CMAKE_SOURCE_DIR}/src/saves/save_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/textfile.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/convert.cpp)
+  ${CMAKE_SOURCE_DIR}/src/saves/save_files.cpp)
 set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_save_readers)
 add_custom_command(
   OUTPUT ${_fuzz_bin}
   COMMAND ${_fuzz_cxx} ${_fuzz_flags} -Wall -Wextra -I${CMAKE_SOURCE_DIR}/src ${_fuzz_sources}
-          -o ${_fuzz_bin}
-  DEPENDS ${_fuzz_sources} ${CMAKE_SOURCE_DIR}/src/saves/save_files.h
-          ${CMAKE_SOURCE_DIR}/src/saves/saves.h ${CMAKE_SOURCE_DIR}/src/platform/textfile.h
-          ${CMAKE_SOURCE_DIR}/src/platform/convert.h ${CMAKE_SOURCE_DIR}/src/platform/backend.h
+          ${_fuzz_platform_lib} -o ${_fuzz_bin}
+  DEPENDS ${_fuzz_sources} ${_fuzz_platform_lib} ${CMAKE_SOURCE_DIR}/src/saves/save_files.h
+          ${CMAKE_SOURCE_DIR}/src/saves/saves.h ${_fuzz_platform_headers}
   COMMENT "Building the save-reader fuzz target with ${_fuzz_cxx}"
   VERBATIM)
 add_custom_target(fuzz_save_readers ALL DEPENDS ${_fuzz_bin})
+# The font tables are generated for the platform library first.
+add_dependencies(fuzz_save_readers poker_platform)
 
 # A fresh directory each run: the target writes its files into the current
 # directory, the corpus grows there, and the seeds stay as they are.

@@ -1,5 +1,6 @@
 // Card faces: the white box, labels by suit, the suit glyphs, the hatched back.
 #include "harness.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

@@ -1,7 +1,7 @@
 // Tests of the three fonts: metrics, where the pixels land, and that every fixed
 // screen layout fits. Also renders a sheet of the fonts for a person to look at.
 #include "platform/fonts.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "cards/cards.h"
 #include "cards/hand_eval.h"
 #include "harness.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

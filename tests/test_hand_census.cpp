@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "cards/cards.h"
+#include "cards/census.h"
 #include "cards/hand_eval.h"
 
 namespace {
@@ -46,46 +46,29 @@ bool parse_list_line(const char* s, int number[6])
     return *s == '\0';
 }
 
+// The counts as the figures of record give them, under the names of the ranks'
+// enumerators; the census checks itself against the same figures.
 TEST(HandCensus, CountsPerRank)
 {
+    const char* const rank[12] = {"nothing",         "pair",           "two_pair",
+                                  "three_of_a_kind", "straight",       "flush_hand",
+                                  "full_house",      "four_of_a_kind", "five_of_a_kind",
+                                  "straight_flush",  "royal_flush",    "oklahoma"};
+    std::string expected;
+    for (int wilds = 0; wilds <= 1; wilds++)
+        for (int r = 0; r < 12; r++)
+            expected += "wilds=" + std::to_string(wilds) + " " + rank[r] + " " +
+                std::to_string(census_of_record[wilds][r]) + "\n";
     std::string text;
     ASSERT_EQ(run_census("", [&](const char* line) { text += line; }), 0) << census;
-    EXPECT_EQ(text,
-              "wilds=0 nothing 1303560\n"
-              "wilds=0 pair 1013760\n"
-              "wilds=0 two_pair 123552\n"
-              "wilds=0 three_of_a_kind 54912\n"
-              "wilds=0 straight 9180\n"
-              "wilds=0 flush_hand 5112\n"
-              "wilds=0 full_house 3744\n"
-              "wilds=0 four_of_a_kind 624\n"
-              "wilds=0 five_of_a_kind 0\n"
-              "wilds=0 straight_flush 32\n"
-              "wilds=0 royal_flush 4\n"
-              "wilds=0 oklahoma 84480\n"
-              "wilds=1 nothing 799680\n"
-              "wilds=1 pair 902880\n"
-              "wilds=1 two_pair 95040\n"
-              "wilds=1 three_of_a_kind 155904\n"
-              "wilds=1 straight 8160\n"
-              "wilds=1 flush_hand 6496\n"
-              "wilds=1 full_house 12672\n"
-              "wilds=1 four_of_a_kind 7568\n"
-              "wilds=1 five_of_a_kind 48\n"
-              "wilds=1 straight_flush 28\n"
-              "wilds=1 royal_flush 4\n"
-              "wilds=1 oklahoma 610480\n");
+    EXPECT_EQ(text, expected);
 }
 
 // Every line must name the next hand of the nested loops, and its score must be
 // determine_hand's for those cards in that order, without wilds and then with.
 TEST(HandCensus, ListingFollowsTheLoopsAndTheScores)
 {
-    Card card[53];
-    for (int k = 1; k <= 52; k++)
-        card[k] = card_from_number(k);
-
-    int next[5] = {1, 2, 3, 4, 5};
+    hand_walk walk;
     int have_wilds = 0;
     long lines = 0;
     long wrong = 0;
@@ -95,29 +78,20 @@ TEST(HandCensus, ListingFollowsTheLoopsAndTheScores)
         int n[6];
         bool ok = parse_list_line(line, n);
         for (int i = 0; ok && i < 5; i++)
-            ok = n[i] == next[i];
+            ok = n[i] == walk.number[i];
         if (ok) {
             Hand h{};
             for (int p = 1; p <= 5; p++)
-                h[p] = card[n[p - 1]];
+                h[p] = card_from_number(n[p - 1]);
             ok = n[5] == determine_hand(h, have_wilds);
         }
         if (!ok && wrong++ == 0)
             first_wrong = "line " + std::to_string(lines) + ": " + line;
 
-        // Step to the next combination a < b < c < d < e; after the last one the
-        // listing starts over with deuces wild.
-        int i = 4;
-        while (i >= 0 && next[i] == 48 + i)
-            i--;
-        if (i < 0) {
+        // After the last hand the listing starts over with deuces wild.
+        if (!walk.next()) {
             have_wilds = 1;
-            for (int j = 0; j < 5; j++)
-                next[j] = j + 1;
-        } else {
-            next[i]++;
-            for (int j = i + 1; j < 5; j++)
-                next[j] = next[j - 1] + 1;
+            walk = hand_walk();
         }
     });
     EXPECT_EQ(status, 0);

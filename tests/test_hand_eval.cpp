@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "cards/cards.h"
+#include "cards/census.h"
 #include "cards/hand_eval.h"
 
 namespace {
@@ -381,62 +381,54 @@ int count_deuces(const Hand h)
 
 void check_every_hand(int have_wilds)
 {
-    Card card[53];
-    for (int k = 1; k <= 52; k++)
-        card[k] = card_from_number(k);
-
     failure_log fail;
     long index = 0;
-    Hand h{};
-    for (int a = 1; a <= 48; a++)
-        for (int b = a + 1; b <= 49; b++)
-            for (int c = b + 1; c <= 50; c++)
-                for (int d = c + 1; d <= 51; d++)
-                    for (int e = d + 1; e <= 52; e++, index++) {
-                        h[1] = card[a];
-                        h[2] = card[b];
-                        h[3] = card[c];
-                        h[4] = card[d];
-                        h[5] = card[e];
-                        Hand given;
-                        copy_hand(given, h);
+    for_each_hand([&](hand_walk& walk) {
+        // A copy, so that a fault that changes the hand cannot
+        // spoil the walk for the hands after it.
+        Hand h;
+        copy_hand(h, walk.hand);
+        Hand given;
+        copy_hand(given, h);
 
-                        const int score = determine_hand(h, have_wilds);
-                        if (!same_hand(h, given))
-                            fail.note(given, have_wilds, "hand changed");
-                        const int rank = score / 100;
-                        const int high = score % 100;
-                        if (rank < nothing || rank > oklahoma || high < 2 || high > 14)
-                            fail.note(given, have_wilds, "bad score " + std::to_string(score));
+        const int score = determine_hand(h, have_wilds);
+        if (!same_hand(h, given))
+            fail.note(given, have_wilds, "hand changed");
+        const int rank = score / 100;
+        const int high = score % 100;
+        if (rank < nothing || rank > oklahoma || high < 2 || high > 14)
+            fail.note(given, have_wilds, "bad score " + std::to_string(score));
 
-                        const int expected = reference_determine_hand(h, have_wilds);
-                        if (!same_hand(h, given))
-                            fail.note(given, have_wilds, "reference changed the hand");
-                        if (score != expected)
-                            fail.note(given, have_wilds, "score " + std::to_string(score) + ", reference " +
-                                      std::to_string(expected));
+        const int expected = reference_determine_hand(h, have_wilds);
+        if (!same_hand(h, given))
+            fail.note(given, have_wilds, "reference changed the hand");
+        if (score != expected)
+            fail.note(given, have_wilds,
+                      "score " + std::to_string(score) + ", reference " + std::to_string(expected));
 
-                        // Reversed, rotated, and one of the 120 orders chosen by the
-                        // hand's index, so that across all hands every order is tried.
-                        static const int reversed[5] = {5, 4, 3, 2, 1};
-                        static const int rotated[5] = {3, 4, 5, 1, 2};
-                        const int* orders[3] = {reversed, rotated, all_orders.pos[index % 120]};
-                        for (const int* pos : orders) {
-                            Hand r;
-                            reorder(r, given, pos);
-                            if (determine_hand(r, have_wilds) != score)
-                                fail.note(r, have_wilds, "order changes the score");
-                        }
+        // Reversed, rotated, and one of the 120 orders chosen by the
+        // hand's index, so that across all hands every order is tried.
+        static const int reversed[5] = {5, 4, 3, 2, 1};
+        static const int rotated[5] = {3, 4, 5, 1, 2};
+        const int* orders[3] = {reversed, rotated, all_orders.pos[index % 120]};
+        for (const int* pos : orders) {
+            Hand r;
+            reorder(r, given, pos);
+            if (determine_hand(r, have_wilds) != score)
+                fail.note(r, have_wilds, "order changes the score");
+        }
 
-                        const int deuces = have_wilds ? count_deuces(given) : 0;
-                        if (deuces >= 2 && rank != oklahoma)
-                            fail.note(given, have_wilds, "two or more wild deuces and no Oklahoma");
-                        if (deuces >= 1 && (rank == nothing || rank == two_pair || rank == straight ||
-                                            rank == straight_flush || rank == royal_flush))
-                            fail.note(given, have_wilds, std::string("a wild deuce gave ") + hand_name[rank]);
-                        if (!have_wilds && rank == five_of_a_kind)
-                            fail.note(given, have_wilds, "five of a kind without wilds");
-                    }
+        const int deuces = have_wilds ? count_deuces(given) : 0;
+        if (deuces >= 2 && rank != oklahoma)
+            fail.note(given, have_wilds, "two or more wild deuces and no Oklahoma");
+        if (deuces >= 1 &&
+            (rank == nothing || rank == two_pair || rank == straight || rank == straight_flush ||
+             rank == royal_flush))
+            fail.note(given, have_wilds, std::string("a wild deuce gave ") + hand_name[rank]);
+        if (!have_wilds && rank == five_of_a_kind)
+            fail.note(given, have_wilds, "five of a kind without wilds");
+        index++;
+    });
     EXPECT_EQ(index, 2598960);
     EXPECT_EQ(fail.count, 0) << fail.first;
 }
@@ -444,35 +436,40 @@ void check_every_hand(int have_wilds)
 TEST(HandEval, EveryHandWithoutWilds) { check_every_hand(0); }
 TEST(HandEval, EveryHandWithDeucesWild) { check_every_hand(1); }
 
-// The census figures of record: how many of the 2,598,960 hands fall in each rank.
+// The figures of record against the rules, without the evaluator: every row
+// counts each hand once, and without wilds they are the common poker counts
+// with the ace-low straights (no straights here) and the Oklahoma moved.
+TEST(HandEval, CensusFiguresOfRecord)
+{
+    const long all = 52L * 51 * 50 * 49 * 48 / 120;
+    for (int wilds = 0; wilds <= 1; wilds++) {
+        long sum = 0;
+        for (long n : census_of_record[wilds])
+            sum += n;
+        EXPECT_EQ(sum, all) << "wilds=" << wilds;
+    }
+    const long* r = census_of_record[0];
+    const long sequences = 9;  // 2-6 .. 10-A; A-5 does not count
+    EXPECT_EQ(r[royal_flush], 4);
+    EXPECT_EQ(r[straight_flush], (sequences - 1) * 4);
+    EXPECT_EQ(r[straight], sequences * (1024 - 4));
+    EXPECT_EQ(r[flush_hand], 1287 * 4 - sequences * 4);
+    EXPECT_EQ(r[four_of_a_kind], 13 * 48);
+    EXPECT_EQ(r[full_house], 13 * 4 * 12 * 6);
+    EXPECT_EQ(r[three_of_a_kind], 13 * 4 * 66 * 16);
+    EXPECT_EQ(r[two_pair], 78 * 36 * 44);
+    EXPECT_EQ(r[pair] + r[oklahoma], 13 * 6 * 220 * 64);
+    EXPECT_EQ(r[five_of_a_kind], 0);
+}
+
+// Counting every hand's rank gives the figures of record.
 TEST(HandEval, CensusCounts)
 {
-    const long expected[2][12] = {
-        // nothing, pair, two_pair, three, straight, flush, full_house, four, five,
-        // straight_flush, royal_flush, oklahoma
-        {1303560, 1013760, 123552, 54912, 9180, 5112, 3744, 624, 0, 32, 4, 84480},
-        {799680, 902880, 95040, 155904, 8160, 6496, 12672, 7568, 48, 28, 4, 610480},
-    };
-    Card card[53];
-    for (int k = 1; k <= 52; k++)
-        card[k] = card_from_number(k);
     for (int have_wilds = 0; have_wilds <= 1; have_wilds++) {
         long count[12] = {};
-        Hand h{};
-        for (int a = 1; a <= 48; a++)
-            for (int b = a + 1; b <= 49; b++)
-                for (int c = b + 1; c <= 50; c++)
-                    for (int d = c + 1; d <= 51; d++)
-                        for (int e = d + 1; e <= 52; e++) {
-                            h[1] = card[a];
-                            h[2] = card[b];
-                            h[3] = card[c];
-                            h[4] = card[d];
-                            h[5] = card[e];
-                            count[determine_hand(h, have_wilds) / 100]++;
-                        }
+        for_each_hand([&](hand_walk& w) { count[determine_hand(w.hand, have_wilds) / 100]++; });
         for (int rank = 0; rank < 12; rank++)
-            EXPECT_EQ(count[rank], expected[have_wilds][rank])
+            EXPECT_EQ(count[rank], census_of_record[have_wilds][rank])
                 << "wilds=" << have_wilds << " " << hand_name[rank];
     }
 }

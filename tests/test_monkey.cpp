@@ -1,6 +1,5 @@
 // The whole program under random key scripts (seeded, so a failure replays
 // exactly), saves and loads included, with invariants read from the transcript.
-#include "cards/cards.h"
 #include "platform/backends/headless/headless.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -67,6 +67,81 @@ std::string quoted(const std::string& line)
     return q == std::string::npos ? "" : line.substr(q + 1, line.size() - q - 2);
 }
 
+// The deal, modelled from the random stream as the rules give it: a fresh
+// deck each round, slot r * 52 / 32768 + 1, an emptied slot costing one more
+// value. The card labels the round draws must be the model's cards, so no card
+// is ever dealt twice in a round and no more than twenty are dealt.
+struct deal_model {
+    bool dealing = false;
+    int deck[53] = {};
+    std::vector<int> dealt;                   // card numbers in dealing order
+    std::vector<std::string> player, dealer;  // labels drawn face up, in order
+    long bad = 0;
+    int checked = 0;  // rounds compared with the model
+
+    static std::string label_of(int n)
+    {
+        static const char* const value[13] = {"K", "A", "2", "3", "4", "5", "6",
+                                              "7", "8", "9", "10", "J", "Q"};
+        // Clubs and spades (1..26) carry red labels, hearts and diamonds black ones.
+        return std::string(value[n % 13]) + (n <= 26 ? " red" : " black");
+    }
+
+    void start()
+    {
+        dealing = true;
+        for (int k = 1; k <= 52; k++)
+            deck[k] = k;
+        dealt.clear();
+        player.clear();
+        dealer.clear();
+    }
+
+    void random(int r)
+    {
+        int k = r * 52 / 32768 + 1;
+        if (dealing && deck[k] != 0) {
+            dealt.push_back(deck[k]);
+            deck[k] = 0;
+        }
+    }
+
+    // A card's top-left label: font 3, size 2, five pixels into its column.
+    void text(int x, int y, int colour, int font, int size, const std::string& s)
+    {
+        if (!dealing || font != 3 || size != 2 || (y != 15 && y != 230) || x < 45 || x > 445 ||
+            (x - 45) % 100 != 0 || s == "HOLDING")
+            return;
+        (y == 15 ? player : dealer).push_back(s + (colour == 4 ? " red" : " black"));
+    }
+
+    // The hands are named: player's labels are P1..P5 (dealt alternately with
+    // the dealer's) and the player's draws; the dealer's are its five revealed
+    // and then its draws, taken from the deck after the player's.
+    void finish()
+    {
+        if (!dealing)
+            return;
+        dealing = false;
+        bool ok = dealt.size() <= 20 && player.size() >= 5 && dealer.size() >= 5 &&
+                  dealt.size() == player.size() + dealer.size();
+        std::vector<std::string> want_player, want_dealer;
+        if (ok) {
+            size_t player_draws = player.size() - 5;
+            for (size_t i = 0; i < 10; i += 2)
+                want_player.push_back(label_of(dealt[i]));
+            for (size_t i = 1; i < 10; i += 2)
+                want_dealer.push_back(label_of(dealt[i]));
+            for (size_t i = 10; i < dealt.size(); i++)
+                (i < 10 + player_draws ? want_player : want_dealer).push_back(label_of(dealt[i]));
+            ok = want_player == player && want_dealer == dealer;
+        }
+        checked++;
+        EXPECT_TRUE(ok) << dealt.size() << " cards dealt; the labels drawn differ from the deck model";
+        bad += !ok;
+    }
+};
+
 struct checker {
     std::string money;  // digits on the current bet screen
     int rounds = 0;
@@ -74,6 +149,7 @@ struct checker {
     std::set<std::string> round_banners;
     bool in_result = false;
     long bad = 0;
+    deal_model deal;
 
     void end_round()
     {
@@ -87,8 +163,22 @@ struct checker {
 
     void line(const std::string& l)
     {
+        if (l.rfind("random ", 0) == 0) {
+            deal.random(std::atoi(l.c_str() + 7));
+            return;
+        }
         std::string text = quoted(l);
+        if (l.rfind("text ", 0) == 0) {
+            std::istringstream in(l.substr(5));
+            int x, y, colour, font, size;
+            in >> x >> y >> colour >> font >> size;
+            deal.text(x, y, colour, font, size, text);
+        }
+        if (text.rfind("You have ", 0) == 0)
+            deal.finish();
         if (text.rfind("Your money: $", 0) == 0) {
+            // Every bet screen comes after the round's fresh deck and before its deal.
+            deal.start();
             end_round();
             money = text.substr(13);
             bool ok = !money.empty() && money.back() == '0' && not_greater("10", money);
@@ -108,20 +198,6 @@ struct checker {
         }
     }
 };
-
-std::vector<int>* current_deck = nullptr;
-
-void watch_deal(int n)
-{
-    if (n == 0) {
-        current_deck->clear();
-        return;
-    }
-    for (int seen : *current_deck)
-        ASSERT_NE(seen, n) << "card " << n << " dealt twice in one round";
-    current_deck->push_back(n);
-    ASSERT_LE(current_deck->size(), 20u);
-}
 
 // Only finished save files may stand in the folder: the directory and the
 // game files, each whole.
@@ -147,6 +223,10 @@ void check_save_files(const std::string& dir)
     closedir(d);
 }
 
+// A program's stretch of keys holds a few dozen waits of at most three seconds,
+// and each round waits two: an hour of virtual time means it hangs.
+constexpr long virtual_ms_limit = 3600000;
+
 class Monkey : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(Monkey, RandomKeysKeepEveryInvariant)
@@ -164,13 +244,11 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
     ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
-    std::vector<int> deck_seen;
-    current_deck = &deck_seen;
-    deal_watch = watch_deal;
 
     checker check;
     size_t used = 0;
     int programs = 0;
+    long longest = 0;  // virtual ms of the longest program
     while (used < keys.size() && !HasFatalFailure()) {
         // A program rarely lives past a few dozen keys (Esc ends it), so hand
         // it the next stretch only; one that uses it all up simply ends there.
@@ -182,8 +260,12 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
         o.keys = script;
         o.seed = seed * 1000 + programs;
         o.transcript = &t;
+        // The random values join the transcript where they are drawn, for the deal model.
+        o.random_drawn = [&t](int value) { t << "random " << value << '\n'; };
+        o.max_virtual_ms = virtual_ms_limit;
         headless_result r = run_headless(o);
-        ASSERT_EQ(r.status, 0) << r.error;
+        ASSERT_EQ(r.status, 0) << r.error << " (program " << programs << ")";
+        longest = std::max(longest, r.virtual_ms);
         programs++;
         // Count the script tokens the program used: a named two-code key is one token.
         std::istringstream lines(t.str());
@@ -194,6 +276,7 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
             codes += l.rfind("key ", 0) == 0;
         }
         check.end_round();
+        check.deal.dealing = false;  // a deal the script cut short
         size_t tokens = 0;
         while (codes > 0 && used + tokens < keys.size()) {
             const std::string& k = keys[used + tokens];
@@ -208,13 +291,15 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
         if (tokens == 0)
             break;  // nothing more was used: only waits were left
     }
-    deal_watch = nullptr;
     ASSERT_EQ(chdir(old_cwd), 0);
     std::system(("rm -rf '" + dir + "'").c_str());
 
     EXPECT_GT(check.rounds, 100) << "the keys hardly played";
     EXPECT_EQ(check.bad, 0);
-    std::printf("monkey seed %u: %zu keys, %d programs, %d rounds\n", seed, used, programs, check.rounds);
+    EXPECT_EQ(check.deal.bad, 0);
+    EXPECT_GT(check.deal.checked, 100) << "hardly a deal was compared with the model";
+    std::printf("monkey seed %u: %zu keys, %d programs, %d rounds, %d deals modelled, longest %ld ms\n",
+                seed, used, programs, check.rounds, check.deal.checked, longest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));

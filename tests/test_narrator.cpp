@@ -2,6 +2,7 @@
 // own code, and what it says for them, how urgently, and when it cuts in.
 #include "platform/backends/headless/headless.h"
 #include "platform/narrator.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "round/round.h"
 #include "screens/screens.h"

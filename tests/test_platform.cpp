@@ -1,11 +1,16 @@
 // The platform layer: drawing primitives, keys, clock, generator, conversions, files.
 #include "platform/backend.h"
 #include "harness.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include "hang_guard.h"
+
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +95,107 @@ TEST(Graphics, RadiusTwoDiscIsARoundDot)
         }
         EXPECT_EQ(getpixel(101, 102), RED);
     });
+}
+
+// Far-off end points, out to the int limits: each primitive clips and returns.
+// A line's pixels are checked against the true line worked out in long double:
+// none more than a pixel away, none outside its span, and a pixel in every
+// column (or row) of the screen that the true line crosses well inside it.
+TEST(Graphics, FarOffLinesClipAndFollowTheTrueLine)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    struct {
+        int x1, y1, x2, y2;
+        int lit;  // the exact count where it is plain, else -1
+    } cases[] = {
+        {lo, 100, hi, 100, 640},       // a whole row
+        {hi, 100, lo, 100, 640},       // drawn the other way
+        {100, lo, 100, hi, 480},       // a whole column
+        {lo, lo, hi, hi, 480},         // through (0, 0) at 45 degrees
+        {lo + 400, hi, hi, lo + 400, 400},  // x + y = 399
+        {320, 240, hi, hi / 3, -1},
+        {320, 240, lo, hi, -1},
+        {0, 0, hi, 1, 640},            // a rise of one pixel over the whole int range
+        {5, 7, 9, hi, -1},
+        {lo, lo, lo, hi, 0},           // all off screen
+        {lo, -5, hi, -5, 0},
+        {5000, 5000, hi, hi, 0},
+        {-5, -5, 10, 10, 11},          // a short line half off screen, as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+        run("", [&] {
+            setcolor(YELLOW);
+            must_return("line", [&] { line(c.x1, c.y1, c.x2, c.y2); });
+            if (c.lit >= 0) {
+                EXPECT_EQ(count_colour(YELLOW), c.lit);
+            }
+            long double dx = (long double)c.x2 - c.x1, dy = (long double)c.y2 - c.y1;
+            bool x_major = fabsl(dx) >= fabsl(dy);
+            // The true line's other coordinate at a given major coordinate.
+            auto ideal = [&](long double m) {
+                return x_major ? c.y1 + (m - c.x1) * dy / dx : c.x1 + (m - c.y1) * dx / dy;
+            };
+            long double m_lo = x_major ? std::min(c.x1, c.x2) : std::min(c.y1, c.y2);
+            long double m_hi = x_major ? std::max(c.x1, c.x2) : std::max(c.y1, c.y2);
+            int far = 0, outside = 0, missing = 0;
+            int majors = x_major ? 640 : 480, minors = x_major ? 480 : 640;
+            for (int m = 0; m < majors; m++) {
+                bool found = false;
+                for (int n = 0; n < minors; n++) {
+                    if (getpixel(x_major ? m : n, x_major ? n : m) != YELLOW)
+                        continue;
+                    found = true;
+                    outside += m < m_lo || m > m_hi;
+                    far += fabsl(n - ideal(m)) > 1.0L;
+                }
+                long double want = ideal(m);
+                if (!found && m >= m_lo && m <= m_hi && want >= 1 && want <= minors - 2)
+                    missing++;
+            }
+            EXPECT_EQ(far, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(missing, 0);
+        });
+    }
+}
+
+TEST(Graphics, FarOffBarsAndDiscsClip)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    struct {
+        bool disc;
+        int a, b, c, d;  // bar: two corners; disc: centre and radii
+        int white, red;  // pixels of the outline (white) and of the fill (red)
+    } cases[] = {
+        {false, lo, lo, hi, hi, 0, 640 * 480},
+        {false, hi, hi, lo, lo, 0, 640 * 480},
+        {false, 630, 470, hi, hi, 0, 100},
+        {false, lo, 10, -1, 20, 0, 0},
+        {true, 320, 240, hi, hi, 0, 640 * 480},  // the screen deep inside the disc
+        {true, 320, 240, lo, lo, 0, 640 * 480},  // a radius of INT_MIN is one of 2^31
+        {true, 0, 0, hi, hi, 0, 640 * 480},
+        {true, 320, 240, hi, 0, 640, 0},         // flat: one row, all outline
+        {true, hi, hi, hi, hi, 0, 0},            // the screen in a corner of its box, outside it
+        {true, lo, lo, 5, 5, 0, 0},
+        {true, hi, 240, 3, hi, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.disc ? "disc " : "bar ") << c.a << "," << c.b << ","
+                                        << c.c << "," << c.d);
+        run("", [&] {
+            setcolor(WHITE);
+            setfillstyle(SOLID_FILL, RED);
+            must_return("bar or disc", [&] {
+                if (c.disc)
+                    fillellipse(c.a, c.b, c.c, c.d);
+                else
+                    bar(c.a, c.b, c.c, c.d);
+            });
+            EXPECT_EQ(count_colour(WHITE), c.white);
+            EXPECT_EQ(count_colour(RED), c.red);
+        });
+    }
 }
 
 TEST(Graphics, SlashHatchRepeatsEveryEightPixelsDiagonally)
@@ -258,9 +364,9 @@ TEST(TextFile, CrLfRoundTrip)
 {
     const char* name = "platform_test_file.txt";
     text_out out;
-    ASSERT_TRUE(text_open_write(out, name));
+    ASSERT_TRUE(text_open_replace(out, name));
     text_write(out, "Sam\n0\n100\n");
-    ASSERT_TRUE(text_close(out));
+    ASSERT_TRUE(text_commit(out));
     std::ifstream raw(name, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "Sam\r\n0\r\n100\r\n");
@@ -289,9 +395,9 @@ TEST(TextFile, BoundedFieldLeavesTheRestOfTheLine)
 {
     const char* name = "platform_test_long.txt";
     text_out out;
-    ASSERT_TRUE(text_open_write(out, name));
+    ASSERT_TRUE(text_open_replace(out, name));
     text_write(out, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\n7\n");
-    ASSERT_TRUE(text_close(out));
+    ASSERT_TRUE(text_commit(out));
     text_in in;
     ASSERT_TRUE(text_open_read(in, name));
     char buf[25];
@@ -358,6 +464,29 @@ TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
     EXPECT_FALSE(r.program_ended);
     EXPECT_GE(r.virtual_ms, 60000);
     EXPECT_LT(r.virtual_ms, 61000);
+}
+
+// A key never read keeps a waiting program alive past the sixty seconds; the
+// limit stops it, whether it watches the clock, polls a key that is there, or
+// waits for a key the script holds back.
+TEST(Runner, VirtualTimeLimitStopsAProgramThatNeverEnds)
+{
+    struct { const char* keys; long limit; void (*program)(); } cases[] = {
+        {"x", 5000, [] { for (;;) clock_ms(); }},
+        {"x", 5000, [] { for (;;) kbhit(); }},
+        {"<wait:3000> x", 2000, [] { for (;;) clock_ms(); }},
+    };
+    for (const auto& c : cases) {
+        headless_options o;
+        o.keys = c.keys;
+        o.max_virtual_ms = c.limit;
+        o.program = c.program;
+        headless_result r = run_headless(o);
+        EXPECT_EQ(r.status, 3) << c.keys;
+        EXPECT_FALSE(r.program_ended) << c.keys;
+        EXPECT_LT(r.virtual_ms, c.limit + 100) << c.keys;
+        EXPECT_NE(r.error.find(std::to_string(c.limit)), std::string::npos) << r.error;
+    }
 }
 
 }  // namespace

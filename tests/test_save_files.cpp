@@ -33,14 +33,9 @@ std::string run(const std::string& keys, std::function<void()> fn)
     return run_function(keys, std::move(fn), 5).transcript;
 }
 
-// The big letters of display_message, one per call, joined.
 std::string messages_of(const std::string& transcript)
 {
-    std::string s;
-    for (const drawn& d : texts_of(transcript))
-        if (d.size == 5)
-            s += d.text;
-    return s;
+    return ::messages_of(texts_of(transcript));
 }
 
 const std::string name30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
@@ -165,8 +160,6 @@ TEST_F(SaveFiles, SaveWritesTheThreeLinesWithCrLf)
         {"A", 0, 12345670, "A\r\n0\r\n1.234567e+07\r\n"},
         {"A", 0, 100000040, "A\r\n0\r\n1.0000004e+08\r\n"},
         {"A", 0, 1000000640, "A\r\n0\r\n1.00000064e+09\r\n"},
-        // Its six digits read back exactly, so they are kept, though not a multiple of 10.
-        {"A", 0, 67108896, "A\r\n0\r\n6.71089e+07\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -187,6 +180,88 @@ TEST_F(SaveFiles, SaveWritesTheThreeLinesWithCrLf)
     for (const auto& e : std::filesystem::directory_iterator("."))
         files += e.is_regular_file();
     EXPECT_EQ(files, 2);
+}
+
+// Past 2^24 a float cannot hold every whole number, so winnings drift off
+// whole tens. Such an amount is saved as the nearest float that is a whole
+// multiple of 10, which then reads back exactly and loads without "CHEATER!".
+TEST_F(SaveFiles, DriftedBigMoneyIsSavedAsTheNearestWholeTens)
+{
+    float won = 100000000.0f;
+    won += 10;  // as a round settles a $10 win
+    ASSERT_EQ(won, 100000008.0f);
+    // Worked by hand: floats here are 8 apart (4 below 2^26, 2 below 2^25),
+    // and a whole multiple of 10 among them is one of 40 (20, 10).
+    struct {
+        float money;
+        const char* line;  // the money line saved
+        float loaded;
+    } cases[] = {
+        {100000008, "1e+08", 100000000},          // 8 down; 100000040 is 32 up
+        {-100000008, "-1e+08", -100000000},
+        {67108896, "6.710888e+07", 67108880},     // 16 down, 24 up
+        {16777216, "1.677722e+07", 16777220},     // 4 up, 6 down
+        {33554436, "3.355444e+07", 33554440},     // 4 up; 33554420 is 16 down
+        {100000000, "1e+08", 100000000},          // a whole multiple keeps today's rule
+        {1000000640, "1.00000064e+09", 1000000640},
+        {16777210, "1.677721e+07", 16777210},
+        {105, "105", 105},                        // no drift below 2^24: saved as it is
+        {FLT_MAX, "3.4028235e+38", FLT_MAX},      // a whole multiple to the load check
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(write_game_file("game0.sve", "Rich", 0, c.money));
+        EXPECT_EQ(file_bytes("game0.sve"), std::string("Rich\r\n0\r\n") + c.line + "\r\n");
+        put_file("master.sve", "0\r\n");
+        float money = 50;
+        int wilds = 7;
+        std::string t = run("<enter>", [&] { load_game(money, wilds); });
+        EXPECT_EQ(money, c.money == 105 ? 0.0f : c.loaded);
+        EXPECT_EQ(messages_of(t), c.money == 105 ? "CHEATER!GAME LOADED!" : "GAME LOADED!");
+    }
+}
+
+// Against a model in exact integers: among the floats near an amount, the
+// nearest whole multiple of 10 (the lower one on a tie). Up to 2^53, where the
+// load check's doubles are exact; above it the amount still passes the check.
+TEST_F(SaveFiles, SavedBigMoneyIsTheNearestWholeMultiple)
+{
+    std::mt19937 gen(2024);
+    for (int i = 0; i < 20000; i++) {
+        // Exponents 24 .. 52, any mantissa.
+        unsigned bits = ((24u + gen() % 29u + 127u) << 23) | (gen() & 0x7FFFFFu);
+        float money;
+        std::memcpy(&money, &bits, sizeof money);
+        float want = money;
+        if (static_cast<unsigned long long>(money) % 10 != 0) {
+            unsigned long long m = static_cast<unsigned long long>(money), best_gap = ~0ull;
+            float v = money;
+            for (int k = 0; k < 64; k++)
+                v = std::nextafter(v, 0.0f);
+            for (int k = 0; k <= 128; k++, v = std::nextafter(v, FLT_MAX)) {
+                unsigned long long u = static_cast<unsigned long long>(v);
+                unsigned long long gap = u > m ? u - m : m - u;
+                if (u % 10 == 0 && gap < best_gap) {
+                    best_gap = gap;
+                    want = v;
+                }
+            }
+        }
+        ASSERT_EQ(money_to_save(money), want) << std::fixed << money;
+    }
+    for (int i = 0; i < 20000; i++) {
+        unsigned bits = ((24u + gen() % 104u + 127u) << 23) | (gen() & 0x7FFFFFu);
+        float money;
+        std::memcpy(&money, &bits, sizeof money);
+        float saved = money_to_save(money);
+        ASSERT_EQ(f_mod(saved), 0.0f) << money;
+        ASSERT_LE(std::fabs(saved - money), 4 * (std::nextafter(money, FLT_MAX) - money)) << money;
+        char line[money_line_size];
+        format_money(saved, line);
+        float back = 0;
+        ASSERT_TRUE(parse_money_text(line, back));
+        ASSERT_EQ(back, saved) << line;
+    }
 }
 
 TEST_F(SaveFiles, EveryMoneyLineReadsBackAsTheSameFloat)

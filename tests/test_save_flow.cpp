@@ -2,6 +2,7 @@
 // offered, what the directory and game files hold after, the name editor, and
 // saves that cannot write leaving the old files as they were.
 #include "harness.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "saves/saves.h"
 
@@ -23,20 +24,6 @@ namespace {
 
 class SaveFlow : public temp_dir_test {};
 
-// Names in the current directory, sorted, so a stray temporary file shows.
-std::string listing()
-{
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator("."))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const auto& n : names)
-        s += n + " ";
-    return s;
-}
-
-
 // What one row of the chooser shows and in which colour, in drawing order:
 // "x:colour:text" entries.
 std::vector<std::string> row_of(const std::vector<drawn>& texts, int slot)
@@ -48,15 +35,6 @@ std::vector<std::string> row_of(const std::vector<drawn>& texts, int slot)
     return out;
 }
 
-std::string messages_of(const std::vector<drawn>& texts)
-{
-    std::string s;
-    for (const drawn& d : texts)
-        if (d.size == 5)
-            s += d.text;
-    return s;
-}
-
 std::vector<drawn> run(const std::string& keys, std::function<void()> fn,
                        const std::string& shots = "")
 {
@@ -65,11 +43,6 @@ std::vector<drawn> run(const std::string& keys, std::function<void()> fn,
     o.program = std::move(fn);
     o.shots_dir = shots;
     return texts_of(run_script(keys, o).transcript);
-}
-
-std::string game(const std::string& name, int wilds, const std::string& money)
-{
-    return name + "\r\n" + std::to_string(wilds) + "\r\n" + money + "\r\n";
 }
 
 TEST_F(SaveFlow, FirstSaveWithoutDirectory)
@@ -209,9 +182,10 @@ TEST_F(SaveFlow, EscInTheChooserWritesNothing)
     EXPECT_EQ(file_bytes("game0.sve"), game("Bob", 0, "100"));
 }
 
-// Tests run as root, so permissions cannot make a write fail. Instead the
-// temporary file's name is taken first: by a directory (the open fails) or by
-// a link to /dev/full (the open works, the writes fail with "no space").
+// Tests may run as root, so permissions cannot make a save fail. Instead a
+// limit on the size of written files makes the writes fail (with no space, as
+// a full disk would), and a folder where a save file should be makes the
+// rename fail. The slot chooser only reads, so it works in all four cases.
 TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
 {
     const std::string old_game = game("Bob", 0, "100");
@@ -219,47 +193,53 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
     const std::string old_master = "1 old\r\n";
     struct {
         const char* what;
-        const char* blocked;  // the temporary name taken
-        bool by_directory;
+        long size_limit;         // bytes a written file may hold, or -1: no limit
+        const char* folder;      // a folder in the place of this file, or nullptr
         std::string master_after;
         bool editor_runs;
         const char* listing_after;
     } cases[] = {
-        {"game file cannot open", "game1.sve.tmp", true, "1\r\n", true,
-         "game0.sve game1.sve game1.sve.tmp master.sve "},
-        {"game file cannot be written", "game1.sve.tmp", false, "1\r\n", true,
+        // 0 bytes: the directory's first byte fails; 5 bytes: its 3 go in, a game's 13 do not.
+        {"directory cannot be written", 0, nullptr, old_master, false,
          "game0.sve game1.sve master.sve "},
-        {"directory cannot open", "master.sve.tmp", true, old_master, false,
-         "game0.sve game1.sve master.sve master.sve.tmp "},
-        {"directory cannot be written", "master.sve.tmp", false, old_master, false,
+        {"game file cannot be written", 5, nullptr, "1\r\n", true,
+         "game0.sve game1.sve master.sve "},
+        // Listed as an empty slot; the save cannot take the folder's place.
+        {"game file is a folder", -1, "game1.sve", "1\r\n", true,
          "game0.sve game1.sve master.sve "},
     };
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(e.path());
         put_file("master.sve", old_master);
         put_file("game0.sve", old_game);
-        put_file("game1.sve", old_game);
-        if (c.by_directory)
-            std::filesystem::create_directory(c.blocked);
+        if (c.folder)
+            std::filesystem::create_directory(c.folder);
         else
-            std::filesystem::create_symlink("/dev/full", c.blocked);
+            put_file("game1.sve", old_game);
 
-        // Over slot 1, which holds a game.
-        auto texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+        std::vector<drawn> texts;
+        {
+            file_size_limit limit(c.size_limit);
+            // Over slot 1.
+            texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+        }
         EXPECT_EQ(messages_of(texts), "");
         EXPECT_EQ(file_bytes("master.sve"), c.master_after);
         EXPECT_EQ(file_bytes("game0.sve"), old_game);
-        EXPECT_EQ(file_bytes("game1.sve"), old_game);
+        if (c.folder) {
+            EXPECT_TRUE(std::filesystem::is_directory(c.folder));
+        } else {
+            EXPECT_EQ(file_bytes("game1.sve"), old_game);
+        }
         EXPECT_EQ(row_of(texts, 1).size() > 3, c.editor_runs);
-        // A temporary file given up on is gone; a directory in its way stays.
+        // No temporary file is left behind.
         EXPECT_EQ(listing(), c.listing_after);
     }
     // With the way clear the same save goes through.
-    std::filesystem::remove("master.sve.tmp");
+    std::filesystem::remove("game1.sve");
+    put_file("game1.sve", old_game);
     auto texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
     EXPECT_EQ(messages_of(texts), "GAME SAVED!");
     EXPECT_EQ(file_bytes("game1.sve"), game("BobEve", 1, "700"));

@@ -1,9 +1,14 @@
 // Menus, instructions, banners and messages: keys in, index and screens out.
 #include "harness.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
 #include <gtest/gtest.h>
+
+#include "hang_guard.h"
+
+#include <climits>
 
 #include <functional>
 #include <sstream>
@@ -55,6 +60,62 @@ TEST(Menus, KeySequencesGiveTheChosenIndex)
                 got = in_game_menu();
         });
         EXPECT_EQ(got, c.result) << "menu " << c.which << " keys " << c.keys;
+    }
+}
+
+// A loaded game may carry any int as its setting. The first key moves from it
+// as written (in whole numbers, without overflow), then the wrap rule: below 0
+// becomes 1, above 1 becomes 0. P and H are the codes 80 (down) and 72 (up).
+TEST(Menus, OptionsMenuOnAnyIntSetting)
+{
+    const int lo = INT_MIN, hi = INT_MAX;
+    struct {
+        int setting;
+        const char* keys;
+        int result;
+    } cases[] = {
+        {hi, "<enter>", 0},       {hi, "P<enter>", 0},      {hi, "H<enter>", 0},
+        {lo, "<enter>", 1},       {lo, "H<enter>", 1},      {lo, "P<enter>", 1},
+        {hi - 1, "P<enter>", 0},  {lo + 1, "H<enter>", 1},
+        {2, "H<enter>", 1},       // moves onto the last item
+        {-1, "P<enter>", 0},      // moves onto the first item
+        {3, "H<enter>", 0},       {-2, "P<enter>", 1},
+        {71582787, "<enter>", 0}, // its arrow's row is past the int range
+        {-71582788, "<enter>", 1},
+        {hi, "<esc>", -1},
+        {hi, "PP<enter>", 1},     // in range after the first key
+    };
+    for (const auto& c : cases) {
+        int got = -99;
+        must_return("the options menu", [&] { run(c.keys, [&] { got = o_menu(c.setting); }); });
+        EXPECT_EQ(got, c.result) << "setting " << c.setting << " keys " << c.keys;
+    }
+}
+
+// The arrow stands where the formula puts it, Y = 30 * (setting + 1) + 15,
+// and far off screen nothing of it shows.
+TEST(Menus, OptionsArrowAtTheRowOfTheSetting)
+{
+    struct {
+        int setting;
+        int y;  // the shaft's row, or -1: no arrow on screen
+    } cases[] = {{2, 105}, {14, 465}, {-1, 15}, {-3, -1}, {16, -1}, {INT_MAX, -1}, {INT_MIN, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        // The script ends at the first key read, with the arrow drawn.
+        must_return("the options menu", [&] { run("", [&] { o_menu(c.setting); }); });
+        int white = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 80; x++)
+                white += getpixel(x, y) == WHITE;
+        if (c.y < 0) {
+            EXPECT_EQ(white, 0);
+        } else {
+            for (int x = 10; x <= 70; x++)
+                EXPECT_EQ(getpixel(x, c.y), WHITE) << x;
+            EXPECT_EQ(getpixel(50, c.y - 10), WHITE);
+            EXPECT_EQ(getpixel(50, c.y + 10), WHITE);
+        }
     }
 }
 

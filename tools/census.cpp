@@ -1,9 +1,10 @@
 // poker-census: ranks every five-card hand, with and without wild deuces, and
 // prints how many hands fall in each rank (or, with --list, every hand's score).
+// The counts are checked against the figures of record: exit status 1 if one differs.
 #include <cstdio>
 #include <cstring>
 
-#include "cards/cards.h"
+#include "cards/census.h"
 #include "cards/hand_eval.h"
 
 namespace {
@@ -14,42 +15,24 @@ const char* const rank_enumerator[12] = {
     "oklahoma",
 };
 
-// Calls visit(a, b, c, d, e, score) for every hand, a < b < c < d < e, in that
-// nested-loop order, the cards at positions 1..5 in the same order.
-template <typename Visit>
-void for_each_hand(int have_wilds, Visit visit)
+int print_counts()
 {
-    Card card[53];
-    for (int k = 1; k <= 52; k++)
-        card[k] = card_from_number(k);
-    Hand h;
-    for (int a = 1; a <= 48; a++) {
-        h[1] = card[a];
-        for (int b = a + 1; b <= 49; b++) {
-            h[2] = card[b];
-            for (int c = b + 1; c <= 50; c++) {
-                h[3] = card[c];
-                for (int d = c + 1; d <= 51; d++) {
-                    h[4] = card[d];
-                    for (int e = d + 1; e <= 52; e++) {
-                        h[5] = card[e];
-                        visit(a, b, c, d, e, determine_hand(h, have_wilds));
-                    }
-                }
+    bool as_recorded = true;
+    for (int wilds = 0; wilds <= 1; wilds++) {
+        long count[12] = {};
+        for_each_hand([&](hand_walk& w) { count[determine_hand(w.hand, wilds) / 100]++; });
+        for (int rank = 0; rank < 12; rank++) {
+            std::printf("wilds=%d %s %ld\n", wilds, rank_enumerator[rank], count[rank]);
+            if (count[rank] != census_of_record[wilds][rank]) {
+                std::fprintf(stderr, "poker-census: wilds=%d %s: %ld hands where the record has %ld\n",
+                             wilds, rank_enumerator[rank], count[rank], census_of_record[wilds][rank]);
+                as_recorded = false;
             }
         }
     }
-}
-
-int print_counts()
-{
-    for (int wilds = 0; wilds <= 1; wilds++) {
-        long count[12] = {};
-        for_each_hand(wilds, [&](int, int, int, int, int, int score) { count[score / 100]++; });
-        for (int rank = 0; rank < 12; rank++)
-            std::printf("wilds=%d %s %ld\n", wilds, rank_enumerator[rank], count[rank]);
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    if (std::fflush(stdout) != 0)
+        return 1;
+    return as_recorded ? 0 : 1;
 }
 
 // The listing runs to some 5.2 million lines, so it is built in a large buffer
@@ -106,10 +89,10 @@ int print_list()
 
     static out_buffer out;
     for (int wilds = 0; wilds <= 1; wilds++)
-        for_each_hand(wilds, [&](int a, int b, int c, int d, int e, int score) {
-            const int hand[5] = {a, b, c, d, e};
-            for (int k : hand)
+        for_each_hand([&](hand_walk& w) {
+            for (int k : w.number)
                 out.put(card_text[k].text, card_text[k].length);
+            int score = determine_hand(w.hand, wilds);
             out.put(score_text[score].text, score_text[score].length);
         });
     out.flush();

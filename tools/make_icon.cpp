@@ -2,7 +2,7 @@
 // and writes it as a square RGBA PNG icon. Usage: poker-make-icon OUT.png [SIZE]
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/png.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 #include "screens/screens.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@ var poker_page = (function () {
   var speech = document.getElementById('speech');
   var speech_news = document.getElementById('speech-news');
   var help = document.getElementById('help');
+  var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
   var image = context.createImageData(width, height);
 
@@ -29,6 +30,7 @@ var poker_page = (function () {
     frame_due: true,      // a display frame has come since the last present
     saving: false,
     save_again: false,
+    saves_in_memory: false,  // no browser storage: saved games last as long as the page
     over: false,
     stats: { first_present_ms: 0, presents: 0, saves: 0 },
   };
@@ -145,6 +147,13 @@ var poker_page = (function () {
     while (region.childNodes.length > speech_lines_kept) region.removeChild(region.firstChild);
   };
 
+  // One line along the bottom; page.fit leaves room for it.
+  page.keep_saves_in_memory = function () {
+    page.saves_in_memory = true;
+    note.textContent = 'No browser storage here: saved games last until the page is closed.';
+    page.fit();
+  };
+
   function show_message(text) {
     page.over = true;
     waiter = null;
@@ -174,7 +183,10 @@ var poker_page = (function () {
     var ratio = window.devicePixelRatio || 1;
     var bar = document.getElementById('keybar');
     var corner = document.getElementById('keybar-show');
-    var room_w = window.innerWidth, room_h = window.innerHeight;
+    // The note's line along the bottom is room the picture cannot have.
+    var below = note.textContent ? note.offsetHeight : 0;
+    document.body.style.paddingBottom = below + 'px';
+    var room_w = window.innerWidth, room_h = window.innerHeight - below;
     // The help line keeps its own room below the picture.
     room_h -= help && !page.over ? help.offsetHeight : 0;
     if (bar && !bar.hidden) {

@@ -14,8 +14,6 @@ typedef Card Hand[6];
 typedef int Deck[53];
 
 void initilize_deck(Deck deck);
-// For tests: sees every fresh deck (0) and every card number dealt from it.
-extern void (*deal_watch)(int card_number);
 int deal_card(Deck deck);
 // The slot 1..52 that a random value 0..32767 selects.
 int deck_slot(int r);

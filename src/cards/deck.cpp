@@ -3,12 +3,8 @@
 
 #include "platform/random.h"
 
-void (*deal_watch)(int card_number) = nullptr;
-
 void initilize_deck(Deck deck)
 {
-    if (deal_watch)
-        deal_watch(0);
     for (int k = 1; k <= 52; k++)
         deck[k] = k;
 }
@@ -26,8 +22,6 @@ int deal_card(Deck deck)
         if (deck[k] != 0) {
             int n = deck[k];
             deck[k] = 0;
-            if (deal_watch)
-                deal_watch(n);
             return n;
         }
     }

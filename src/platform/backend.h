@@ -28,6 +28,8 @@ public:
     virtual void on_text(int /*x*/, int /*y*/, int /*colour*/, int /*font*/, int /*size*/,
                          const char* /*text*/) {}
     virtual void on_clear() {}
+    // Each value the random stream hands out, in order (tests model the deck by it).
+    virtual void on_random(int /*value*/) {}
     // A file the program wrote has been closed. A backend whose files live
     // elsewhere (the browser's storage) copies them out at its next wait, by
     // when a rename of that file has happened too.
@@ -52,6 +54,3 @@ int press_at(int x, int y);
 // Wheel notches (negative: up) move the arrow on a screen with arrow rows,
 // as the arrow keys do; returns the number of codes queued.
 int press_wheel(int notches);
-
-// The game's entry point, defined by the game itself.
-void poker_main();

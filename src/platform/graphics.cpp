@@ -1,12 +1,14 @@
 // The drawing layer: bars, lines, discs, fill patterns and text on the one
 // 640x480 framebuffer of palette indices.
 #include "platform/graphics.h"
+#include "platform/picture.h"
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"
 #include "platform/narrator.h"
 #include "platform/press.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,31 +161,96 @@ static void plot_line(int x1, int y1, int x2, int y2, int colour)
     }
 }
 
+// Lines are cut to this box (the screen and one screen's size around it)
+// before they are stepped. Every line the game draws lies inside it and keeps
+// its exact pixels; one between far-off points gets a line within a pixel of
+// the true one.
+constexpr int clip_left = -SCREEN_WIDTH, clip_right = 2 * SCREEN_WIDTH - 1;
+constexpr int clip_top = -SCREEN_HEIGHT, clip_bottom = 2 * SCREEN_HEIGHT - 1;
+
+// Liang-Barsky on one side: p the step towards the side, q the room left.
+static bool clip_side(double p, double q, double& t0, double& t1)
+{
+    if (p == 0.0)
+        return q >= 0.0;
+    double r = q / p;
+    if (p < 0.0) {
+        if (r > t1)
+            return false;
+        if (r > t0)
+            t0 = r;
+    } else {
+        if (r < t0)
+            return false;
+        if (r < t1)
+            t1 = r;
+    }
+    return true;
+}
+
+static int clamp_int(long long v, int low, int high)
+{
+    return static_cast<int>(v < low ? low : v > high ? high : v);
+}
+
+// Mended: end points out to the int limits are cut to the box first, so the
+// stepping never overflows and a line always ends. False: nothing of it is in the box.
+static bool clip_line(int& x1, int& y1, int& x2, int& y2)
+{
+    if (x1 >= clip_left && x1 <= clip_right && x2 >= clip_left && x2 <= clip_right &&
+        y1 >= clip_top && y1 <= clip_bottom && y2 >= clip_top && y2 <= clip_bottom)
+        return true;
+    // Doubles hold every int and every difference of two exactly.
+    double x0 = x1, y0 = y1, dx = double(x2) - x0, dy = double(y2) - y0;
+    double t0 = 0.0, t1 = 1.0;
+    if (!clip_side(-dx, x0 - clip_left, t0, t1) || !clip_side(dx, clip_right - x0, t0, t1) ||
+        !clip_side(-dy, y0 - clip_top, t0, t1) || !clip_side(dy, clip_bottom - y0, t0, t1))
+        return false;
+    int nx1 = clamp_int(std::llround(x0 + t0 * dx), clip_left, clip_right);
+    int ny1 = clamp_int(std::llround(y0 + t0 * dy), clip_top, clip_bottom);
+    int nx2 = clamp_int(std::llround(x0 + t1 * dx), clip_left, clip_right);
+    int ny2 = clamp_int(std::llround(y0 + t1 * dy), clip_top, clip_bottom);
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return true;
+}
+
 void line(int x1, int y1, int x2, int y2)
 {
-    plot_line(x1, y1, x2, y2, draw_colour);
+    if (clip_line(x1, y1, x2, y2))
+        plot_line(x1, y1, x2, y2, draw_colour);
     generation++;
 }
 
 // Inside test with half a pixel of slack, so a radius-2 disc is a round
 // 5x5 dot without its corners rather than a plus sign.
-static bool in_ellipse(int dx, int dy, int rx, int ry)
+static bool in_ellipse(long long dx, long long dy, long long rx, long long ry)
 {
     double a = rx + 0.5, b = ry + 0.5;
-    return (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
+    double fx = static_cast<double>(dx), fy = static_cast<double>(dy);
+    return (fx * fx) / (a * a) + (fy * fy) / (b * b) <= 1.0;
 }
 
-void fillellipse(int x, int y, int rx, int ry)
+void fillellipse(int x, int y, int x_radius, int y_radius)
 {
-    if (rx < 0) rx = -rx;
-    if (ry < 0) ry = -ry;
-    for (int dy = -ry; dy <= ry; dy++) {
-        for (int dx = -rx; dx <= rx; dx++) {
+    // In a wider type: -INT_MIN is no int, and x + radius may pass the limits.
+    long long rx = std::llabs(x_radius), ry = std::llabs(y_radius);
+    // Mended: only the rows and columns on screen are visited, so a disc of
+    // any size or place ends at once.
+    long long top = std::max(-ry, -static_cast<long long>(y));
+    long long bottom = std::min(ry, SCREEN_HEIGHT - 1LL - y);
+    long long left = std::max(-rx, -static_cast<long long>(x));
+    long long right = std::min(rx, SCREEN_WIDTH - 1LL - x);
+    for (long long dy = top; dy <= bottom; dy++) {
+        for (long long dx = left; dx <= right; dx++) {
             if (!in_ellipse(dx, dy, rx, ry))
                 continue;
             bool edge = !in_ellipse(dx - 1, dy, rx, ry) || !in_ellipse(dx + 1, dy, rx, ry) ||
                         !in_ellipse(dx, dy - 1, rx, ry) || !in_ellipse(dx, dy + 1, rx, ry);
-            put(x + dx, y + dy, edge ? draw_colour : fill_value(x + dx, y + dy));
+            int px = static_cast<int>(x + dx), py = static_cast<int>(y + dy);
+            put(px, py, edge ? draw_colour : fill_value(px, py));
         }
     }
     generation++;

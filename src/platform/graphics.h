@@ -46,19 +46,3 @@ void settextstyle(int font, int direction, int size);
 void outtextxy(int x, int y, const char* text);
 int textwidth(const char* text);
 int textheight(const char* text);
-
-// ---- For backends and tests: read what has been drawn. ----
-
-struct text_settings { int font, direction, size; };
-struct fill_settings { int pattern, colour; };
-text_settings gettextsettings();
-fill_settings getfillsettings();
-
-int getpixel(int x, int y);
-// Row-major SCREEN_WIDTH x SCREEN_HEIGHT palette indices.
-const unsigned char* framebuffer();
-// Rises whenever a pixel may have changed, so a backend presents only what changed.
-unsigned long framebuffer_generation();
-
-// The standard 16-colour EGA/VGA palette, as 0xRRGGBB.
-extern const unsigned int palette_rgb[16];

@@ -1,5 +1,6 @@
 // The 15-bit linear congruential generator of the old C library.
 #include "platform/random.h"
+#include "platform/backend.h"
 #include "platform/internal.h"
 
 #include <cstdint>
@@ -9,7 +10,10 @@ static std::uint32_t state = 1;
 int rand15()
 {
     state = state * 22695477u + 1u;
-    return static_cast<int>((state >> 16) & 0x7FFFu);
+    int value = static_cast<int>((state >> 16) & 0x7FFFu);
+    if (backend* b = active_backend())
+        b->on_random(value);
+    return value;
 }
 
 void srand15(unsigned seed)

@@ -2,6 +2,14 @@
 #include "platform/textfile.h"
 #include "platform/backend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -16,6 +24,62 @@ std::string in_folder(const char* name)
     return folder + "/" + name;
 }
 
+// Letters for the temporaries' names: drawn from the clock and the process, never
+// from the game's random stream, which must stay exactly as the rules make it.
+std::uint64_t fresh_bits()
+{
+    static std::uint64_t counter = 0;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t z = static_cast<std::uint64_t>(now.tv_nsec) ^
+                      (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+                      (static_cast<std::uint64_t>(getpid()) << 48) ^
+                      (++counter * 0x9E3779B97F4A7C15ull);
+    // splitmix64's finaliser spreads every input bit over the result.
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// The folder a name lives in, synced after a rename so the new entry survives a crash.
+void sync_folder_of(const char* name)
+{
+    char folder[text_path_size];
+    const char* slash = std::strrchr(name, '/');
+    if (!slash) {
+        std::strcpy(folder, ".");
+    } else {
+        size_t n = slash == name ? 1 : static_cast<size_t>(slash - name);
+        std::memcpy(folder, name, n);
+        folder[n] = '\0';
+    }
+    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Some file systems cannot sync a folder; the file itself is on disk already.
+    fsync(fd);
+    close(fd);
+}
+
+bool open_new_at(text_out& out, const char* path)
+{
+    out.file = nullptr;
+    // Mended: exclusive and never through a link, so nothing planted at the
+    // name is written to; the mode is the old create-or-truncate one.
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        out.file = fdopen(fd, "wb");
+        if (!out.file) {
+            int why = errno;
+            close(fd);
+            unlink(path);
+            errno = why;
+        }
+    }
+    out.failed = out.file == nullptr;
+    return out.file != nullptr;
+}
+
 }  // namespace
 
 void text_set_folder(const char* dir)
@@ -27,8 +91,24 @@ void text_set_folder(const char* dir)
 
 bool text_open_read(text_in& in, const char* name)
 {
-    in.file = std::fopen(in_folder(name).c_str(), "rb");
-    return in.file != nullptr;
+    in.file = nullptr;
+    // Mended: a FIFO or device must not hang the open, and a folder is no save,
+    // so the open never blocks and only a regular file counts as opened.
+    int fd = open(in_folder(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in.file = fdopen(fd, "rb");
+    if (!in.file) {
+        close(fd);
+        return false;
+    }
+    return true;
 }
 
 int text_getc(text_in& in)
@@ -79,11 +159,9 @@ void text_close(text_in& in)
     in.file = nullptr;
 }
 
-bool text_open_write(text_out& out, const char* name)
+bool text_open_new(text_out& out, const char* name)
 {
-    out.file = std::fopen(in_folder(name).c_str(), "wb");
-    out.failed = out.file == nullptr;
-    return out.file != nullptr;
+    return open_new_at(out, in_folder(name).c_str());
 }
 
 void text_write(text_out& out, const char* s)
@@ -104,6 +182,9 @@ bool text_close(text_out& out)
         return false;
     if (std::fflush(out.file) != 0 || std::ferror(out.file))
         out.failed = true;
+    // On the disk before it may take an old file's place.
+    if (fsync(fileno(out.file)) != 0)
+        out.failed = true;
     if (std::fclose(out.file) != 0)
         out.failed = true;
     out.file = nullptr;
@@ -112,16 +193,46 @@ bool text_close(text_out& out)
     return !out.failed;
 }
 
-bool text_replace(const char* tmp, const char* name)
+bool text_open_replace(text_out& out, const char* name)
 {
-    std::string from = in_folder(tmp);
-    if (std::rename(from.c_str(), in_folder(name).c_str()) == 0)
-        return true;
-    std::remove(from.c_str());
+    out.file = nullptr;
+    out.failed = true;
+    out.temporary[0] = out.target[0] = '\0';
+    std::string path = in_folder(name);
+    // The name, a dot, six letters and ".tmp".
+    if (path.size() + 12 > sizeof out.target)
+        return false;
+    std::memcpy(out.target, path.c_str(), path.size() + 1);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // A name already taken (by a planted link, or anything else) is passed over.
+    for (int attempt = 0; attempt < 100; attempt++) {
+        std::uint64_t bits = fresh_bits();
+        char suffix[7];
+        for (int i = 0; i < 6; i++, bits /= 36)
+            suffix[i] = letters[bits % 36];
+        suffix[6] = '\0';
+        std::string temporary = path + "." + suffix + ".tmp";
+        std::memcpy(out.temporary, temporary.c_str(), temporary.size() + 1);
+        if (open_new_at(out, out.temporary))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    out.temporary[0] = out.target[0] = '\0';
     return false;
 }
 
-void text_remove(const char* name)
+bool text_commit(text_out& out)
 {
-    std::remove(in_folder(name).c_str());
+    if (!out.temporary[0]) {
+        text_close(out);
+        return false;
+    }
+    bool ok = text_close(out) && std::rename(out.temporary, out.target) == 0;
+    if (ok)
+        sync_folder_of(out.target);
+    else
+        std::remove(out.temporary);
+    out.temporary[0] = out.target[0] = '\0';
+    return ok;
 }

@@ -11,12 +11,19 @@ void text_set_folder(const char* dir);
 struct text_in {
     std::FILE* file = nullptr;
 };
+// Room for a file's name with its folder, and for the temporary beside it.
+constexpr int text_path_size = 4096;
+
 struct text_out {
     std::FILE* file = nullptr;
     bool failed = false;
+    char temporary[text_path_size] = "";  // while replacing: the fresh file being written
+    char target[text_path_size] = "";     // while replacing: the name it will take
 };
 
-// Open for reading; false (and nothing to close) when the open failed.
+// Open for reading; false (and nothing to close) when the open failed. Never
+// blocks, and anything but a regular file (a folder, a FIFO, a device) counts
+// as a file that cannot be opened.
 bool text_open_read(text_in& in, const char* name);
 // Next character with carriage returns dropped, or -1 at the end.
 int text_getc(text_in& in);
@@ -29,15 +36,17 @@ int text_read_field(text_in& in, char* buf, int max_chars);
 void text_skip_line(text_in& in, int max_chars);
 void text_close(text_in& in);
 
-// Open for writing (create or truncate); false when the open failed.
-bool text_open_write(text_out& out, const char* name);
+// Creates name as a new file, readable and writable. Fails when anything at
+// all is there already (a file, a link, a FIFO): it never writes through a link.
+bool text_open_new(text_out& out, const char* name);
 // Writes the text; each '\n' in it goes out as "\r\n".
 void text_write(text_out& out, const char* s);
-// Flushes and closes; false if any write or the close failed.
+// Flushes to the disk and closes; false if any write, the flush or the close failed.
 bool text_close(text_out& out);
 
-// Renames a finished file over name in one step; on failure removes tmp and
-// returns false, so the old file stays as it was.
-bool text_replace(const char* tmp, const char* name);
-// Removes a file (a temporary one given up on).
-void text_remove(const char* name);
+// Replacing a file whole: the text goes to a new temporary file with a fresh
+// name in the same folder, and text_commit puts it in name's place in one step.
+bool text_open_replace(text_out& out, const char* name);
+// Closes the temporary, renames it over the target and syncs the folder. On any
+// failure the temporary is removed and the old file stays as it was: false.
+bool text_commit(text_out& out);

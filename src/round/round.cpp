@@ -16,7 +16,7 @@ static void deal_into(Deck deck, Hand hand, int i)
     hand[i] = card_from_number(deal_card(deck));
 }
 
-void reveal_cards(Hand cards, int y)
+static void reveal_cards(Hand cards, int y)
 {
     for (int i = 1; i <= 5; i++)
         draw_card_xy(cards[i].suit, cards[i].value, column(i), y, 1);

@@ -4,6 +4,5 @@
 
 float get_bet(float money);
 float play_game(float money, int have_wilds);
-void reveal_cards(Hand cards, int y);
 // The dealer's keep rule: sets discard[i] for each position i it keeps.
 void dealer_choice(Hand dealer, int have_wilds, int discard[6]);

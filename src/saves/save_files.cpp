@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,27 +22,12 @@ constexpr long scale_limit = 1000000000L;
 constexpr long exponent_limit = 100000000L;
 // strtod gives 0 or infinity long before this.
 constexpr long text_exponent_limit = 100000L;
+// From 2^24 up a float no longer holds every whole number, so sums of tens drift.
+constexpr float drift_start = 16777216.0f;
 
 bool is_digit(int c)
 {
     return c >= '0' && c <= '9';
-}
-
-// Writes go to name + ".tmp" in the same directory, renamed over the old file
-// only once complete (a save never destroys what was there before it).
-bool begin_replace(text_out& out, const char* name, char* tmp, int tmp_size)
-{
-    std::snprintf(tmp, static_cast<size_t>(tmp_size), "%s.tmp", name);
-    return text_open_write(out, tmp);
-}
-
-bool finish_replace(text_out& out, const char* tmp, const char* name)
-{
-    if (!text_close(out)) {
-        text_remove(tmp);
-        return false;
-    }
-    return text_replace(tmp, name);
 }
 
 int clamp_to_int(long v)
@@ -65,7 +51,7 @@ void slot_file_name(int slot, char* out)
 
 int read_directory(text_in& in)
 {
-    // Only one character is taken, so a line of 12 reads as 1 (kept as it was).
+    // Kept: only one character is taken, so a line of 12 reads as 1.
     char first[2];
     text_read_field(in, first, 1);
     text_skip_line(in, 80);
@@ -82,7 +68,20 @@ int number_saved()
     return n;
 }
 
-void money_scan_start(money_scan& s)
+// Reads one character at a time, so the money parser works the same on a
+// file line and on a text in memory.
+constexpr int money_kept_digits = 80;  // significant digits the money parser keeps
+
+struct money_scan {
+    int stage;  // 0 sign, 1 whole digits, 2 fraction digits, 3 exponent sign, 4 exponent digits
+    bool negative, any_digit, exponent_negative, exponent_digit;
+    int kept;
+    char digits[money_kept_digits];
+    long scale;     // powers of ten the kept digits are shifted by
+    long exponent;  // the written exponent, saturated
+};
+
+static void money_scan_start(money_scan& s)
 {
     s.stage = 0;
     s.negative = s.any_digit = s.exponent_negative = s.exponent_digit = false;
@@ -110,7 +109,7 @@ static void keep_digit(money_scan& s, int c, bool fraction)
     }
 }
 
-bool money_scan_take(money_scan& s, int c)
+static bool money_scan_take(money_scan& s, int c)
 {
     switch (s.stage) {
     case 0:
@@ -164,7 +163,7 @@ bool money_scan_take(money_scan& s, int c)
     return false;
 }
 
-bool money_scan_finish(const money_scan& s, float& money)
+static bool money_scan_finish(const money_scan& s, float& money)
 {
     if (!s.any_digit)
         return false;
@@ -223,7 +222,7 @@ bool parse_money_text(const char* text, float& money)
 
 void read_game(text_in& in, char* name, int& have_wilds, float& money)
 {
-    // A name line longer than 24 + 80 characters runs on into the wild-card
+    // Kept: a name line longer than 24 + 80 characters runs on into the wild-card
     // read, as the old bounded reads did.
     text_read_field(in, name, save_name_size - 1);
     text_skip_line(in, 80);
@@ -249,7 +248,7 @@ bool read_game_file(const char* file_name, char* name, int& have_wilds, float& m
 
 void format_money(float money, char* out)
 {
-    // The old "%g" text whenever it reads back exactly; more digits only where
+    // Mended: money reads back exactly. The old "%g" text whenever it does; more digits only where
     // six would change the amount (a big win comes back unchanged).
     float_to_g(money, out);
     float back = 0.0f;
@@ -264,34 +263,59 @@ void format_money(float money, char* out)
 
 bool write_directory(int highest)
 {
-    char tmp[sizeof "master.sve.tmp"];
+    // Mended: written whole to a fresh temporary and renamed over the old file only
+    // once complete: a save never destroys what was there before it.
     text_out out;
-    if (!begin_replace(out, directory_name, tmp, sizeof tmp))
+    if (!text_open_replace(out, directory_name))
         return false;
     char digits[21];
     int_to_text(highest, digits);
     text_write(out, digits);
     text_write(out, "\n");
-    return finish_replace(out, tmp, directory_name);
+    return text_commit(out);
+}
+
+float money_to_save(float money)
+{
+    // Mended: past 2^24 a float drifts off whole tens ($10 won on $100,000,000
+    // makes 100000008); saved as it is, an honest game would load as "CHEATER!".
+    // Such an amount goes out as the nearest float the load check passes.
+    if (!(std::fabs(money) >= drift_start) || std::isinf(money) || f_mod(money) == 0.0f)
+        return money;
+    float below = std::nextafter(money, -FLT_MAX), above = std::nextafter(money, FLT_MAX);
+    // One lies within two steps either way; the bound only guards the loop.
+    for (int i = 0; i < 64; i++) {
+        double to_below = static_cast<double>(money) - below;
+        double to_above = static_cast<double>(above) - money;
+        if (to_below <= to_above) {
+            if (f_mod(below) == 0.0f)
+                return below;
+            below = std::nextafter(below, -FLT_MAX);
+        } else {
+            if (f_mod(above) == 0.0f)
+                return above;
+            above = std::nextafter(above, FLT_MAX);
+        }
+    }
+    return money;
 }
 
 bool write_game_file(const char* file_name, const char* name, int have_wilds, float money)
 {
-    char tmp[slot_file_name_size + 4];
     text_out out;
-    if (!begin_replace(out, file_name, tmp, sizeof tmp))
+    if (!text_open_replace(out, file_name))
         return false;
     char wilds[21];
     int_to_text(have_wilds, wilds);
     char money_line[money_line_size];
-    format_money(money, money_line);
+    format_money(money_to_save(money), money_line);
     text_write(out, name);
     text_write(out, "\n");
     text_write(out, wilds);
     text_write(out, "\n");
     text_write(out, money_line);
     text_write(out, "\n");
-    return finish_replace(out, tmp, file_name);
+    return text_commit(out);
 }
 
 void money_text(float money, char* out)

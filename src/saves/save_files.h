@@ -7,7 +7,6 @@ constexpr int save_name_size = 25;       // a name line: 24 characters and the t
 constexpr int slot_file_name_size = 29;  // "game", any slot number in decimal, ".sve"
 constexpr int money_text_size = 41;      // "$", the 39 digits of the largest float, terminator
 constexpr int money_line_size = 32;      // the money as written, "%.9g" at the longest
-constexpr int money_kept_digits = 80;    // significant digits the money parser keeps
 
 // "game" + slot in decimal + ".sve".
 void slot_file_name(int slot, char* out);
@@ -15,23 +14,8 @@ void slot_file_name(int slot, char* out);
 // The directory's number from an open stream: its first character only, as atol reads it.
 int read_directory(text_in& in);
 
-// Reads one character at a time, so the money parser works the same on a
-// file line and on a text in memory.
-struct money_scan {
-    int stage;  // 0 sign, 1 whole digits, 2 fraction digits, 3 exponent sign, 4 exponent digits
-    bool negative, any_digit, exponent_negative, exponent_digit;
-    int kept;
-    char digits[money_kept_digits];
-    long scale;     // powers of ten the kept digits are shifted by
-    long exponent;  // the written exponent, saturated
-};
-void money_scan_start(money_scan& s);
-// True when c belongs to the number (the caller then consumes it).
-bool money_scan_take(money_scan& s, int c);
-// Stores the value and returns true if a digit was seen; else money is untouched.
-bool money_scan_finish(const money_scan& s, float& money);
-
-// The money from the very first character of the stream (no white space skipped).
+// The money from the very first character of a stream or a text (no white
+// space skipped); false, and money untouched, when no digit is there.
 bool parse_money(text_in& in, float& money);
 bool parse_money_text(const char* text, float& money);
 
@@ -44,6 +28,10 @@ bool read_game_file(const char* file_name, char* name, int& have_wilds, float& m
 // The money line's text: "%g" when that reads back as the same float, else
 // the fewest more digits that do.
 void format_money(float money, char* out);
+
+// The amount a game file holds for money: the money itself, or from $2^24 up,
+// where sums of tens drift, the nearest float that passes the load check.
+float money_to_save(float money);
 
 // Each replaces its file whole, or leaves it untouched and returns false.
 bool write_directory(int highest);

@@ -21,7 +21,7 @@ static bool may_enter_name(int key)
            (key >= '0' && key <= '9') || key == ' ';
 }
 
-void get_named(char* named, int slot)
+static void get_named(char* named, int slot)
 {
     if (std::strcmp(named, "Empty Slot") == 0)
         named[0] = '\0';

@@ -11,7 +11,7 @@ static int random_below(int n)
     return static_cast<int>(static_cast<long>(rand15()) * n / 32768);
 }
 
-void pause(float time)
+static void pause(float time)
 {
     long start = clock_ms();
     while ((clock_ms() - start) / 1000.0 < time) {

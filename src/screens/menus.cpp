@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 
+#include <climits>
+
 static void draw_arrow(int y)
 {
     line(10, y, 70, y);
@@ -9,21 +11,37 @@ static void draw_arrow(int y)
     line(50, y + 10, 70, y);
 }
 
+// Row c's arrow at first_y + 30 * c, for any int row: held back from the int
+// limits so its barbs never overflow; that far off screen nothing of it shows.
+static int arrow_y(int first_y, long long choice)
+{
+    long long y = first_y + 30LL * choice;
+    if (y < INT_MIN + 10LL)
+        return INT_MIN + 10;
+    if (y > INT_MAX - 10LL)
+        return INT_MAX - 10;
+    return static_cast<int>(y);
+}
+
 // Kept: only the key code is compared, so a capital H or P moves the cursor like
 // the arrows' second codes. The wrap rule runs after every key.
-int arrow_choice(int choice, int last, int first_y)
+int arrow_choice(int start, int last, int first_y)
 {
+    // Mended: a loaded setting may be any int, so the first move is made in a
+    // wider type and never overflows before the wrap rule brings it into range.
+    long long choice = start;
     int key;
     // A press on a row brings the arrow there and chooses it.
     press_rows(first_y - 15, 30, last);
     do {
         setcolor(WHITE);
-        draw_arrow(first_y + 30 * choice);
-        narrate_arrow(70, first_y + 30 * choice);
-        press_row_at(choice);
+        draw_arrow(arrow_y(first_y, choice));
+        narrate_arrow(70, arrow_y(first_y, choice));
+        // Back in int range: a move past the limits has been wrapped already.
+        press_row_at(static_cast<int>(choice));
         key = getch();
         setcolor(BLACK);
-        draw_arrow(first_y + 30 * choice);
+        draw_arrow(arrow_y(first_y, choice));
         if (key == 72)
             choice--;
         if (key == 80)
@@ -34,7 +52,7 @@ int arrow_choice(int choice, int last, int first_y)
             choice = 0;
     } while (key != 13 && key != 27);
     press_clear();
-    return key == 27 ? -1 : choice;
+    return key == 27 ? -1 : static_cast<int>(choice);
 }
 
 // Shared by all three menus: the arrow of item i stands at Y = 30 * (i + 1) + 15.

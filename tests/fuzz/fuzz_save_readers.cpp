@@ -1,6 +1,5 @@
 // Fuzz target for the save-file readers: the bytes are read as master.sve and
 // as a game file, from memory so that no disk traffic slows the runs.
-#include "platform/backend.h"
 #include "saves/save_files.h"
 
 #include <cmath>
@@ -8,12 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-// The readers need no backend; the file layer only asks whether there is one.
-backend* active_backend()
-{
-    return nullptr;
-}
 
 // A read stream over the bytes; the same readers the files are opened for.
 static std::FILE* open_bytes(const uint8_t* data, size_t size)

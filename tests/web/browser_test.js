@@ -1,8 +1,9 @@
 // Plays the web build in headless Chromium with the keyboard: the title screen,
 // a whole round, a save, a page reload, the load, and the end of the program;
 // then the page as an app: its manifest and icons, Alt+Enter, a reload with
-// the server gone that still plays a round, and a new build picked up; and
-// what the live regions say through the first round.
+// the server gone that still plays a round, and a new build picked up; then,
+// in a browser without IndexedDB, a save and a load within one page; and what
+// the live regions say through the first round.
 // Usage: node browser_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
 'use strict';
 
@@ -215,6 +216,106 @@ async function press(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
 
+// From the in-game menu: Save Game into slot 0 under the name; returns the money
+// the row previews.
+async function save_as(page, log, name) {
+  let at = log.mark();
+  await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
+  at = log.mark();
+  await page.keyboard.type(name);
+  await log.wait_for_text(name, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME SAVED!', at);
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  return preview.text;
+}
+
+// Some private modes and embedded browsers have no IndexedDB: the game plays,
+// keeps its saves for the life of the page, and one line below the screen says so.
+async function without_indexeddb(browser, url) {
+  // Tall enough for the picture at twice its size, the help line and the note.
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1040 } });
+  await context.addInitScript(() => {
+    delete window.indexedDB;
+    if (window.indexedDB) Object.defineProperty(window, 'indexedDB', { value: undefined });
+  });
+  const page = await context.newPage();
+  const log = new screen_log();
+  log.watch(page);
+  let at = log.mark();
+  await page.goto(url);
+  assert(await page.evaluate(() => typeof indexedDB === 'undefined'), 'IndexedDB is still there');
+  await log.wait_for_text('Press any key...', at);
+
+  const note = await page.evaluate(() => {
+    const n = document.getElementById('note').getBoundingClientRect();
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const h = document.getElementById('help').getBoundingClientRect();
+    return { text: document.getElementById('note').textContent, note: n, canvas: c, help: h,
+             lines: Math.round(n.height / parseFloat(getComputedStyle(document.getElementById('note')).lineHeight)) };
+  });
+  assert(/saved games last until the page is closed/.test(note.text), 'no note: ' + note.text);
+  assert(note.lines === 1, 'the note takes ' + note.lines + ' lines');
+  assert(note.note.top >= note.canvas.bottom && note.note.top >= note.help.bottom &&
+         note.note.bottom <= 1040,
+         'the note overlaps the screen or leaves the window: ' + JSON.stringify(note));
+  assert(note.canvas.width === 1280 && note.canvas.height === 960,
+         'the screen lost its whole scale: ' + JSON.stringify(note.canvas));
+
+  // A round, a save, and the same game loaded back from the in-game menu.
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Start Game', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  at = log.mark();
+  await page.keyboard.type('1');
+  await press(page, ['Enter']);
+  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  const saved_money = await save_as(page, log, 'Private');
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  await log.wait_for_text('Private', at);
+  await log.wait_for_text(saved_money, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME LOADED!', at);
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  const loaded = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(loaded.text === 'Your money: ' + saved_money, `loaded "${loaded.text}", saved ${saved_money}`);
+  assert(await page.evaluate(() => poker_page.stats.saves) === 0, 'stored in a storage that is not there');
+
+  // The page's life is over: a reload starts with no saved games.
+  at = log.mark();
+  await page.reload();
+  await log.wait_for_text('Press any key...', at);
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Load Game', at);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  await log.wait_for_text('There are no saved games!', at);
+  log.check();
+  await context.close();
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: browser_test.js SITE_DIR (with poker.wasm)');
@@ -377,27 +478,13 @@ async function main() {
     await press(page, ['x']);
     await log.wait_for_text('Continue', at);
 
-    // --- Save Game into slot 0 under a typed name.
-    at = log.mark();
-    await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
-    await log.wait_for_text('Select slot:', at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    // The row previews the money about to be saved, in blue.
-    const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
-    const saved_money = preview.text;
+    // --- Save Game into slot 0 under a typed name. The row previews the
+    // money about to be saved, in blue.
+    const saved_money = await save_as(page, log, 'Tester');
     assert(/^\$(90|100|110)$/.test(saved_money), 'unexpected money after one $10 round: ' + saved_money);
-    at = log.mark();
-    await page.keyboard.type('Tester');
-    await log.wait_for_text('Tester', at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    at = await log.wait_for_message('GAME SAVED!', at);
     said = await wait_for_speech(page, 'assertive', 'GAME SAVED!', said);
     assert(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
            'the canvas lost the focus');
-    await press(page, ['x']);
-    await log.wait_for_text('Continue', at);
     await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
 
     const prevented = await page.evaluate(() => window.default_prevented);
@@ -453,6 +540,8 @@ async function main() {
       return e.defaultPrevented;
     });
     assert(!after, 'keys are still taken after the end');
+    assert(await page.evaluate(() => document.getElementById('note').textContent === ''),
+           'the page says saves are not kept, though the browser keeps them');
 
     // --- Offline: the server stops, the reload comes from the page's own
     // copy, and a whole round plays.
@@ -507,13 +596,15 @@ async function main() {
            'the new build was not picked up on the next visit');
     log.check();
     await context.close();
+
+    await without_indexeddb(browser, url);
   } finally {
     await browser.close();
     await stop_server(server);
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);
-  console.log('web: title, round, save, reload, load, end, app, offline and update all passed');
+  console.log('web: title, round, save, reload, load, end, app, offline and update all passed, and without IndexedDB');
 }
 
 main().catch((e) => {

@@ -1,10 +1,11 @@
 // The headless backend and its run loop.
 #include "platform/backends/headless/headless.h"
+#include "game.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
-#include "platform/graphics.h"
 #include "platform/narrator.h"
+#include "platform/picture.h"
 
 #include <zlib.h>
 
@@ -51,6 +52,7 @@ public:
     void start() { release(); }
 
     long virtual_ms() const { return now; }
+    bool past_limit() const { return over_limit; }
 
     void wait_for_key() override
     {
@@ -64,6 +66,7 @@ public:
             if (wait_pending && wait_started) {
                 if (now < wait_start + wait_ms)
                     now = wait_start + wait_ms;
+                check_limit();
                 release();
                 continue;
             }
@@ -75,6 +78,7 @@ public:
     void idle() override
     {
         now++;
+        check_limit();
         if (wait_pending && wait_started && now >= wait_start + wait_ms)
             release();
         if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
@@ -90,6 +94,12 @@ public:
 
     void on_key_request() override
     {
+        // A poll that finds a key does not move the clock; a loop of those
+        // counts against the limit too, one millisecond a poll.
+        if (opts.max_virtual_ms > 0 && ++polls_unread > opts.max_virtual_ms) {
+            over_limit = true;
+            throw program_end{0};
+        }
         for (;;) {
             while (!shots.empty() && shots.front().keys_before <= consumed) {
                 write_shot(shots.front().name);
@@ -105,6 +115,7 @@ public:
 
     void on_key_read(int code) override
     {
+        polls_unread = 0;
         consumed++;
         last_key_ms = now;
         if (wait_pending && !wait_started && consumed == pushed) {
@@ -141,6 +152,12 @@ public:
             *opts.transcript << "clear\n";
     }
 
+    void on_random(int value) override
+    {
+        if (opts.random_drawn)
+            opts.random_drawn(value);
+    }
+
     void finish(bool by_program)
     {
         if (opts.transcript)
@@ -153,6 +170,14 @@ private:
         long keys_before;
         std::string name;
     };
+
+    void check_limit()
+    {
+        if (opts.max_virtual_ms > 0 && now > opts.max_virtual_ms) {
+            over_limit = true;
+            throw program_end{0};
+        }
+    }
 
     bool script_done() const
     {
@@ -222,6 +247,8 @@ private:
     bool click_pending = false;
     int click_at = 0;
     unsigned long framed = ~0ul;
+    bool over_limit = false;
+    long polls_unread = 0;  // key polls since the last key read
     std::vector<pending_shot> shots;
 };
 
@@ -267,5 +294,10 @@ headless_result run_headless(const headless_options& options)
     b.finish(result.program_ended);
     platform_stop();
     result.virtual_ms = b.virtual_ms();
+    if (b.past_limit()) {
+        result.status = 3;
+        result.error = "still running after " + std::to_string(options.max_virtual_ms) +
+                       " virtual milliseconds or polls without a key read";
+    }
     return result;
 }

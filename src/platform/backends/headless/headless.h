@@ -13,11 +13,16 @@ struct headless_options {
     std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
     bool frames = false;            // transcript: a checksum of the picture before each key read
     std::function<void()> program;  // empty: the game itself
+    std::function<void(int)> random_drawn;  // sees each random value, in order
+    // Stops a run whose virtual clock passes this, or that polls this often
+    // without reading a key (0: no limit), with status 3: a program that never
+    // stops waiting fails a test instead of hanging it.
+    long max_virtual_ms = 0;
 };
 
 struct headless_result {
-    int status = 0;           // 0 ran; 2 the script was malformed
-    std::string error;        // why status is 2
+    int status = 0;           // 0 ran; 2 the script was malformed; 3 past max_virtual_ms
+    std::string error;        // why status is 2 or 3
     bool program_ended = false;  // true: "end program", false: "end keys"
     long virtual_ms = 0;      // the virtual clock when the run ended
 };

@@ -1,5 +1,6 @@
 // Parser of the headless key scripts.
 #include "platform/backends/headless/key_script.h"
+#include "platform/key_codes.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -14,11 +15,18 @@ struct named_key {
 };
 
 const named_key named_keys[] = {
-    {"enter", -1, 13}, {"esc", -1, 27}, {"bksp", -1, 8}, {"tab", -1, 9}, {"space", -1, 32},
-    {"up", 0, 72},     {"down", 0, 80}, {"left", 0, 75}, {"right", 0, 77}, {"home", 0, 71},
-    {"end", 0, 79},    {"pgup", 0, 73}, {"pgdn", 0, 81}, {"ins", 0, 82},   {"del", 0, 83},
-    {"f1", 0, 59},     {"f2", 0, 60},   {"f3", 0, 61},   {"f4", 0, 62},    {"f5", 0, 63},
-    {"f6", 0, 64},     {"f7", 0, 65},   {"f8", 0, 66},   {"f9", 0, 67},    {"f10", 0, 68},
+    {"enter", -1, KEY_ENTER}, {"esc", -1, KEY_ESC}, {"bksp", -1, KEY_BACKSPACE},
+    {"tab", -1, KEY_TAB},     {"space", -1, 32},
+    {"up", KEY_EXTENDED, KEY_UP},     {"down", KEY_EXTENDED, KEY_DOWN},
+    {"left", KEY_EXTENDED, KEY_LEFT}, {"right", KEY_EXTENDED, KEY_RIGHT},
+    {"home", KEY_EXTENDED, KEY_HOME}, {"end", KEY_EXTENDED, KEY_END},
+    {"pgup", KEY_EXTENDED, KEY_PGUP}, {"pgdn", KEY_EXTENDED, KEY_PGDN},
+    {"ins", KEY_EXTENDED, KEY_INS},   {"del", KEY_EXTENDED, KEY_DEL},
+    {"f1", KEY_EXTENDED, KEY_F1},     {"f2", KEY_EXTENDED, KEY_F2},
+    {"f3", KEY_EXTENDED, KEY_F3},     {"f4", KEY_EXTENDED, KEY_F4},
+    {"f5", KEY_EXTENDED, KEY_F5},     {"f6", KEY_EXTENDED, KEY_F6},
+    {"f7", KEY_EXTENDED, KEY_F7},     {"f8", KEY_EXTENDED, KEY_F8},
+    {"f9", KEY_EXTENDED, KEY_F9},     {"f10", KEY_EXTENDED, KEY_F10},
 };
 
 bool all_digits(const std::string& s)

@@ -1,6 +1,6 @@
 // A minimal PNG writer: one IDAT compressed with zlib.
 #include "platform/backends/headless/png.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <zlib.h>
 

@@ -1,6 +1,7 @@
 // Window key events (and a game controller's buttons) to DOS console codes:
 // one table, queued in arrival order.
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/key_codes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,25 +18,28 @@ struct key_entry {
 // Printable characters are not here: they come from text input events, so
 // Shift, Caps Lock and the keyboard layout apply, and a key never sends both.
 const key_entry key_table[] = {
-    {SDLK_RETURN, 13, false},   {SDLK_KP_ENTER, 13, false}, {SDLK_ESCAPE, 27, false},
-    {SDLK_BACKSPACE, 8, false}, {SDLK_TAB, 9, false},
-    {SDLK_UP, 72, true},        {SDLK_DOWN, 80, true},      {SDLK_LEFT, 75, true},
-    {SDLK_RIGHT, 77, true},     {SDLK_HOME, 71, true},      {SDLK_END, 79, true},
-    {SDLK_PAGEUP, 73, true},    {SDLK_PAGEDOWN, 81, true},  {SDLK_INSERT, 82, true},
-    {SDLK_DELETE, 83, true},
-    {SDLK_F1, 59, true},        {SDLK_F2, 60, true},        {SDLK_F3, 61, true},
-    {SDLK_F4, 62, true},        {SDLK_F5, 63, true},        {SDLK_F6, 64, true},
-    {SDLK_F7, 65, true},        {SDLK_F8, 66, true},        {SDLK_F9, 67, true},
-    {SDLK_F10, 68, true},
+    {SDLK_RETURN, KEY_ENTER, false},   {SDLK_KP_ENTER, KEY_ENTER, false},
+    {SDLK_ESCAPE, KEY_ESC, false},     {SDLK_BACKSPACE, KEY_BACKSPACE, false},
+    {SDLK_TAB, KEY_TAB, false},
+    {SDLK_UP, KEY_UP, true},           {SDLK_DOWN, KEY_DOWN, true},
+    {SDLK_LEFT, KEY_LEFT, true},       {SDLK_RIGHT, KEY_RIGHT, true},
+    {SDLK_HOME, KEY_HOME, true},       {SDLK_END, KEY_END, true},
+    {SDLK_PAGEUP, KEY_PGUP, true},     {SDLK_PAGEDOWN, KEY_PGDN, true},
+    {SDLK_INSERT, KEY_INS, true},      {SDLK_DELETE, KEY_DEL, true},
+    {SDLK_F1, KEY_F1, true},           {SDLK_F2, KEY_F2, true},
+    {SDLK_F3, KEY_F3, true},           {SDLK_F4, KEY_F4, true},
+    {SDLK_F5, KEY_F5, true},           {SDLK_F6, KEY_F6, true},
+    {SDLK_F7, KEY_F7, true},           {SDLK_F8, KEY_F8, true},
+    {SDLK_F9, KEY_F9, true},           {SDLK_F10, KEY_F10, true},
 };
 
 // With Num Lock off the keypad is the PC's second set of cursor keys; with it
 // on, its digits arrive as text like any other.
 const key_entry keypad_table[] = {
-    {SDLK_KP_8, 72, true}, {SDLK_KP_2, 80, true}, {SDLK_KP_4, 75, true},
-    {SDLK_KP_6, 77, true}, {SDLK_KP_7, 71, true}, {SDLK_KP_1, 79, true},
-    {SDLK_KP_9, 73, true}, {SDLK_KP_3, 81, true}, {SDLK_KP_0, 82, true},
-    {SDLK_KP_PERIOD, 83, true},
+    {SDLK_KP_8, KEY_UP, true},   {SDLK_KP_2, KEY_DOWN, true}, {SDLK_KP_4, KEY_LEFT, true},
+    {SDLK_KP_6, KEY_RIGHT, true}, {SDLK_KP_7, KEY_HOME, true}, {SDLK_KP_1, KEY_END, true},
+    {SDLK_KP_9, KEY_PGUP, true}, {SDLK_KP_3, KEY_PGDN, true}, {SDLK_KP_0, KEY_INS, true},
+    {SDLK_KP_PERIOD, KEY_DEL, true},
 };
 
 // POKER_KEY_LOG names a file that gets every queued code, one a line, so the
@@ -67,7 +71,7 @@ bool emit_from(const key_entry* begin, const key_entry* end, SDL_Keycode sym)
         if (k->sym != sym)
             continue;
         if (k->extended)
-            emit(0);
+            emit(KEY_EXTENDED);
         emit(k->code);
         return true;
     }
@@ -81,10 +85,10 @@ const struct {
     int code;
     bool extended;
 } controller_table[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, 72, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 80, true},
-    {SDL_CONTROLLER_BUTTON_A, 13, false},
-    {SDL_CONTROLLER_BUTTON_B, 27, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP, true},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN, true},
+    {SDL_CONTROLLER_BUTTON_A, KEY_ENTER, false},
+    {SDL_CONTROLLER_BUTTON_B, KEY_ESC, false},
 };
 
 }  // namespace
@@ -120,7 +124,7 @@ void push_keys_for(const SDL_Event& e)
             if (b.button != e.cbutton.button)
                 continue;
             if (b.extended)
-                emit(0);
+                emit(KEY_EXTENDED);
             emit(b.code);
         }
         return;

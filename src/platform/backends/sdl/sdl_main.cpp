@@ -1,5 +1,6 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
+#include "game.h"
 #include "platform/backends/sdl/sdl_speech.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/program_flags.h"

@@ -2,7 +2,7 @@
 // the event pump and the clock.
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/picture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,9 +1,10 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
+#include "game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 #include "platform/narrator.h"
+#include "platform/picture.h"
 
 #include <emscripten.h>
 

@@ -45,21 +45,46 @@ mergeInto(LibraryManager.library, {
   },
 
   // Mounts the browser's storage at dir and reads what earlier visits saved.
+  // Without IndexedDB (some private modes and embedded browsers) the folder
+  // stays in memory: saves then last as long as the page, and the page says so.
   web_load_files__deps: ['$FS', '$IDBFS'],
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
     return Asyncify.handleSleep(function (wake) {
+      // Mended: the game stopped with an error where the browser has no IndexedDB.
+      function in_memory(why) {
+        console.warn('poker: ' + why + '; saved games are kept only while the page is open');
+        Module.page.keep_saves_in_memory();
+        wake();
+      }
       try {
         FS.mkdir(path);
-        FS.mount(IDBFS, {}, path);
       } catch (e) {
-        console.warn('poker: cannot mount the saved-games folder: ' + e);
+        console.warn('poker: cannot make the saved-games folder: ' + e);
         wake();
         return;
       }
+      var database = null;
+      try {
+        database = window.indexedDB;
+      } catch (e) {
+        // A sandboxed frame may refuse even to name it.
+      }
+      if (!database) {
+        in_memory('this browser offers no IndexedDB');
+        return;
+      }
+      try {
+        FS.mount(IDBFS, {}, path);
+      } catch (e) {
+        in_memory('cannot mount the browser storage: ' + e);
+        return;
+      }
+      // The mount holds its files in memory, so a storage that fails to open
+      // leaves a working folder behind.
       FS.syncfs(true, function (error) {
-        if (error) console.warn('poker: saved games could not be read: ' + error);
-        wake();
+        if (error) in_memory('the browser storage cannot be read: ' + error);
+        else wake();
       });
     });
   },
@@ -69,6 +94,7 @@ mergeInto(LibraryManager.library, {
   web_save_files__deps: ['$FS'],
   web_save_files: function () {
     var page = Module.page;
+    if (page.saves_in_memory) return;
     if (page.saving) {
       page.save_again = true;
       return;

@@ -1,0 +1,18 @@
+// Reading back what has been drawn: the framebuffer, its pixels and the styles
+// in force. For backends (presenting, screenshots) and tests; the game never reads it.
+#pragma once
+#include "platform/graphics.h"
+
+struct text_settings { int font, direction, size; };
+struct fill_settings { int pattern, colour; };
+text_settings gettextsettings();
+fill_settings getfillsettings();
+
+int getpixel(int x, int y);
+// Row-major SCREEN_WIDTH x SCREEN_HEIGHT palette indices.
+const unsigned char* framebuffer();
+// Rises whenever a pixel may have changed, so a backend presents only what changed.
+unsigned long framebuffer_generation();
+
+// The standard 16-colour EGA/VGA palette, as 0xRRGGBB.
+extern const unsigned int palette_rgb[16];
