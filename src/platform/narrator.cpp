@@ -6,9 +6,7 @@
 #include "platform/speech.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
