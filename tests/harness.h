@@ -93,6 +93,7 @@ inline std::vector<event> read_transcript(const std::string& transcript)
 struct game_run {
     headless_result result;
     std::string transcript;
+    std::string speech;  // with run_options::speech: the narrator's lines
     std::vector<event> events;
 
     std::vector<std::string> lines() const
@@ -124,12 +125,13 @@ struct run_options {
     std::function<void()> program;  // empty: the whole game
     std::string shots_dir;
     bool frames = false;  // "frame CRC" lines before key reads
+    bool speech = false;  // the narrator on, its lines in game_run::speech
 };
 
 // Runs headless; a malformed script fails the calling test.
 inline game_run run_script(const std::string& keys, const run_options& options = {})
 {
-    std::ostringstream t;
+    std::ostringstream t, s;
     headless_options o;
     o.keys = keys;
     o.seed = options.seed;
@@ -137,10 +139,12 @@ inline game_run run_script(const std::string& keys, const run_options& options =
     o.shots_dir = options.shots_dir;
     o.transcript = &t;
     o.frames = options.frames;
+    o.speech = options.speech ? &s : nullptr;
     game_run g;
     g.result = run_headless(o);
     EXPECT_EQ(g.result.status, 0) << g.result.error;
     g.transcript = t.str();
+    g.speech = s.str();
     g.events = read_transcript(g.transcript);
     return g;
 }

@@ -2,8 +2,9 @@
 // it is played headless in a fresh folder (seeded by its first comment line,
 // "# seed N", and holding the files of NAME.before/ if there is one). The whole
 // transcript must match, and the folder afterwards must hold exactly the files
-// of NAME.after/ (nothing, if there is none). POKER_UPDATE_GOLDENS=1 rewrites
-// the expected files instead: for a deliberate change, then read the diff.
+// of NAME.after/ (nothing, if there is none); where a NAME.speech stands beside
+// it, the narrator is on and must say exactly its lines. POKER_UPDATE_GOLDENS=1
+// rewrites the expected files instead: for a deliberate change, then read the diff.
 #include "harness.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,11 @@ TEST_P(Golden, TranscriptAndFilesMatch)
     for (const auto& [file, bytes] : files_in(base.string() + ".before"))
         put_file(file, bytes);
 
+    const fs::path speech_path = base.string() + ".speech";
     run_options o;
     o.seed = seed;
     o.frames = true;
+    o.speech = fs::exists(speech_path);
     game_run g = run_script(keys, o);
     std::map<std::string, std::string> after = files_in(".");
 
@@ -118,6 +121,8 @@ TEST_P(Golden, TranscriptAndFilesMatch)
     const fs::path after_dir = base.string() + ".after";
     if (updating()) {
         write_file(transcript_path, g.transcript);
+        if (o.speech)
+            write_file(speech_path, g.speech);
         fs::remove_all(after_dir);
         if (!after.empty()) {
             fs::create_directory(after_dir);
@@ -130,6 +135,9 @@ TEST_P(Golden, TranscriptAndFilesMatch)
     const std::string want = file_bytes(transcript_path.string());
     if (want != g.transcript)
         ADD_FAILURE() << name << ".transcript: " << first_difference(want, g.transcript);
+    if (o.speech && file_bytes(speech_path.string()) != g.speech)
+        ADD_FAILURE() << name << ".speech: "
+                      << first_difference(file_bytes(speech_path.string()), g.speech);
 
     std::map<std::string, std::string> expected = files_in(after_dir);
     for (const auto& [file, bytes] : expected) {

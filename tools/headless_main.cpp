@@ -16,12 +16,13 @@
 static const program_info info = {
     "poker-headless",
     "poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n"
-    "                      [--saves [DIR]]",
+    "                      [--speech FILE|-] [--saves [DIR]]",
     "Plays the game with no window, from a key script, on a virtual clock.\n"
     "  --seed N            seed the shuffle with N in place of the time of day\n"
     "  --keys FILE|-       the key script (- reads standard input)\n"
     "  --shots DIR         write the script's screenshots into DIR\n"
-    "  --transcript FILE|- write what is drawn and read (- writes standard output)\n",
+    "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
+    "  --speech FILE|-     write what the narrator says, one utterance a line\n",
 };
 
 static int usage(const std::string& why)
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
     // The transcript goes through std::cout alone: its own buffer is faster.
     std::ios::sync_with_stdio(false);
     headless_options options;
-    std::string keys_path, transcript_path;
+    std::string keys_path, transcript_path, speech_path;
     for (int i = 1; i < argc; i++) {
         flag_result shared = take_shared_flag(info, argc, argv, i);
         if (shared == flag_result::exit_ok)
@@ -103,7 +104,8 @@ int main(int argc, char** argv)
         if (shared == flag_result::taken)
             continue;
         std::string a = argv[i];
-        if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript")
+        if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
+            a != "--speech")
             return usage("unknown flag '" + a + "'");
         if (i + 1 >= argc)
             return usage("flag '" + a + "' needs a value");
@@ -119,6 +121,8 @@ int main(int argc, char** argv)
             keys_path = v;
         } else if (a == "--shots") {
             options.shots_dir = v;
+        } else if (a == "--speech") {
+            speech_path = v;
         } else {
             transcript_path = v;
         }
@@ -150,6 +154,16 @@ int main(int argc, char** argv)
         options.transcript = &transcript_file;
     }
 
+    std::ofstream speech_file;
+    if (speech_path == "-") {
+        options.speech = &std::cout;
+    } else if (!speech_path.empty()) {
+        speech_file.open(speech_path, std::ios::binary);
+        if (!speech_file)
+            return usage("cannot write speech '" + speech_path + "'");
+        options.speech = &speech_file;
+    }
+
     headless_result r = run_headless(options);
     if (keys_file)
         std::fclose(keys_file);
@@ -158,6 +172,15 @@ int main(int argc, char** argv)
         if (!transcript_file && r.status == 0) {
             r.status = 1;
             r.error = "cannot write the transcript";
+        }
+    }
+    if (options.speech) {
+        options.speech->flush();
+        if (speech_file.is_open())
+            speech_file.close();
+        if ((!*options.speech || (speech_file.is_open() && !speech_file)) && r.status == 0) {
+            r.status = 1;
+            r.error = "cannot write the speech";
         }
     }
     if (r.status != 0) {

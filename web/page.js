@@ -11,6 +11,8 @@ var poker_page = (function () {
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
   var status = document.getElementById('status');
+  var speech = document.getElementById('speech');
+  var speech_news = document.getElementById('speech-news');
   var help = document.getElementById('help');
   var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
@@ -134,6 +136,22 @@ var poker_page = (function () {
     window.requestAnimationFrame(function () { page.frame_due = true; });
   };
 
+  // What the game says goes into the live regions: results and messages
+  // assertively, the rest politely. A new screen empties both first, so what
+  // was not read yet is not read late; each region keeps only recent lines.
+  var speech_lines_kept = 40;
+  page.speak = function (text, assertive, interrupt) {
+    if (interrupt) {
+      speech.textContent = '';
+      speech_news.textContent = '';
+    }
+    var region = assertive ? speech_news : speech;
+    var line = document.createElement('p');
+    line.textContent = text;
+    region.appendChild(line);
+    while (region.childNodes.length > speech_lines_kept) region.removeChild(region.firstChild);
+  };
+
   // One line along the bottom; page.fit leaves room for it.
   page.keep_saves_in_memory = function () {
     page.saves_in_memory = true;
@@ -237,6 +255,9 @@ var poker_page = (function () {
     });
     return {};  // the exports come later, through done
   }
+  // A screen reader then hands the keys to the game (role application), and
+  // nothing on the page takes the focus away from it.
+  canvas.focus();
 
   window.Module = {
     page: page,

@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/internal.h"
+#include "platform/narrator.h"
 
 #include <deque>
 
@@ -27,6 +28,7 @@ int queued_keys()
 int kbhit()
 {
     backend* b = active_backend();
+    narrator_wait();
     b->on_key_request();
     if (!queue.empty())
         return 1;
@@ -39,6 +41,7 @@ int kbhit()
 int getch()
 {
     backend* b = active_backend();
+    narrator_wait();
     b->on_key_request();
     while (queue.empty())
         b->wait_for_key();

@@ -1,6 +1,7 @@
 // The active backend and the start of a run.
 #include "platform/backend.h"
 #include "platform/internal.h"
+#include "platform/narrator.h"
 
 static backend* current_backend = nullptr;
 
@@ -10,6 +11,7 @@ void platform_start(backend* b)
     graphics_reset();
     keys_reset();
     random_reset();
+    narrator_start(nullptr);
     press_reset();
 }
 
@@ -20,5 +22,6 @@ backend* active_backend()
 
 void platform_stop()
 {
+    narrator_stop();
     current_backend = nullptr;
 }

@@ -6,4 +6,5 @@
 #include "platform/graphics.h"
 #include "platform/press.h"
 #include "platform/random.h"
+#include "platform/speech.h"
 #include "platform/textfile.h"

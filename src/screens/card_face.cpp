@@ -1,9 +1,28 @@
 // Card faces and the suit glyphs, drawn from bars, lines and small discs.
 #include "platform/graphics.h"
+#include "platform/speech.h"
 #include "screens/screens.h"
+
+#include <cstdio>
 
 static const char* const card_str[13] = {"A", "2", "3", "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
+
+// What the narrator calls the card: rank, then suit.
+static const char* const value_words[13] = {"ace",  "two",   "three", "four", "five",
+                                            "six",  "seven", "eight", "nine", "ten",
+                                            "jack", "queen", "king"};
+static const char* const suit_words[4] = {"clubs", "spades", "hearts", "diamonds"};
+
+static void tell_narrator(int suit, int card, int x, int y, int draw)
+{
+    char name[32] = "face down";
+    if (draw != 0 && card >= 1 && card <= 13 && suit >= 1 && suit <= 4)
+        std::snprintf(name, sizeof name, "%s of %s", value_words[card - 1], suit_words[suit - 1]);
+    else if (draw != 0)
+        std::snprintf(name, sizeof name, "a card");
+    narrate_card(x, y, x + 85, y + 160, name);
+}
 
 static int glyph_colour(int suit)
 {
@@ -67,6 +86,7 @@ void put_suit_xy(int suit, int x, int y)
 
 void draw_card_xy(int suit, int card, int x, int y, int draw)
 {
+    tell_narrator(suit, card, x, y, draw);
     setfillstyle(SOLID_FILL, WHITE);
     if (draw == 0)
         setfillstyle(SLASH_FILL, RED);

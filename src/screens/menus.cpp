@@ -36,6 +36,7 @@ int arrow_choice(int start, int last, int first_y)
     do {
         setcolor(WHITE);
         draw_arrow(arrow_y(first_y, choice));
+        narrate_arrow(70, arrow_y(first_y, choice));
         // Back in int range: a move past the limits has been wrapped already.
         press_row_at(static_cast<int>(choice));
         key = getch();

@@ -2,7 +2,8 @@
 // a whole round, a save, a page reload, the load, and the end of the program;
 // then the page as an app: its manifest and icons, Alt+Enter, a reload with
 // the server gone that still plays a round, and a new build picked up; then,
-// in a browser without IndexedDB, a save and a load within one page.
+// in a browser without IndexedDB, a save and a load within one page; and what
+// the live regions say through the first round.
 // Usage: node browser_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
 'use strict';
 
@@ -167,6 +168,40 @@ async function cpu_share(cdp, ms) {
   return (await task() - before) / (ms / 1000);
 }
 
+// Every line the game puts into its live regions, with the region's politeness,
+// recorded from the first moment of the page on.
+function record_speech() {
+  window.spoken = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      const region = change.target.closest && change.target.closest('[aria-live]');
+      if (!region) continue;
+      for (const node of change.addedNodes)
+        window.spoken.push({ live: region.getAttribute('aria-live'), text: node.textContent });
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+async function spoken(page) {
+  return page.evaluate(() => window.spoken);
+}
+
+// Waits for a line said in the given politeness, exactly or by pattern.
+async function wait_for_speech(page, live, want, from) {
+  const start = Date.now();
+  for (;;) {
+    const lines = await spoken(page);
+    for (let i = from; i < lines.length; i++) {
+      const ok = typeof want === 'string' ? lines[i].text === want : want.test(lines[i].text);
+      if (ok && lines[i].live === live) return i + 1;
+    }
+    if (Date.now() - start > step_timeout_ms)
+      throw new Error(`timed out waiting for ${live} speech ${want}; said: ` +
+                      JSON.stringify(lines.slice(-10)));
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
 // Polls an async test in the page (waitForFunction would take its promise
 // for a true value).
 async function wait_in_page(page, what, test, arg) {
@@ -303,6 +338,7 @@ async function main() {
   });
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    await context.addInitScript(record_speech);
     const page = await context.newPage();
     const log = new screen_log();
     log.watch(page);
@@ -332,6 +368,15 @@ async function main() {
     const column_top = Math.floor((1000 - 960 - box.help_height) / 2);
     assert(box.x === 60 && Math.abs(box.y - column_top) <= 1, 'canvas not centred: ' + JSON.stringify(box));
     assert(box.rendering === 'pixelated', 'canvas not pixelated');
+    const labelled = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { label: c.getAttribute('aria-label'), role: c.getAttribute('role'),
+               focused: document.activeElement === c };
+    });
+    assert(labelled.label && labelled.role === 'application' && labelled.focused,
+           'the canvas is not a labelled, focused application: ' + JSON.stringify(labelled));
+    let said = await wait_for_speech(page, 'polite', 'Press any key...', 0);
+    said = await wait_for_speech(page, 'polite', 'ace of spades', said);
     assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
            'the key help is not a line under the picture: ' + JSON.stringify(box));
     for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
@@ -400,9 +445,12 @@ async function main() {
     await press(page, ['Enter']);
     const money_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
     assert(money_line.text === 'Your money: $100', 'a new game does not start with $100');
+    said = await wait_for_speech(page, 'polite', 'Start Game, chosen', said);
+    said = await wait_for_speech(page, 'polite', 'Your money: $100', said);
     at = log.mark();
     await page.keyboard.type('1');
     await log.wait_for_text('Your bet: $10', at);
+    said = await wait_for_speech(page, 'polite', 'Your bet: $10', said);
     at = log.mark();
     await press(page, ['Enter']);
     // The table: toggle a hold on and off again, then draw all five.
@@ -410,10 +458,22 @@ async function main() {
     at = log.mark();
     await press(page, ['3']);
     await log.wait_for('the hold', (t) => t.text === 'HOLDING' && t.colour === 15, at);
+    const card = '(ace|two|three|four|five|six|seven|eight|nine|ten|jack|queen|king) of (clubs|spades|hearts|diamonds)';
+    said = await wait_for_speech(page, 'polite', new RegExp(`^top row: ${card}(, ${card}){4}$`), said);
+    said = await wait_for_speech(page, 'polite', 'bottom row: all face down', said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^HOLDING card 3, ${card}$`), said);
     at = log.mark();
     await press(page, ['3', 'Enter']);
     await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
     await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^HOLDING off card 3, ${card}$`), said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^bottom row: ${card}(, ${card}){4}$`), said);
+    said = await wait_for_speech(page, 'assertive', /^You have (nothing|an? .+|two pair|three of a kind|four of a kind|five of a kind)$/, said);
+    said = await wait_for_speech(page, 'assertive', /^I have /, said);
+    said = await wait_for_speech(page, 'assertive', /^YOU (WIN|LOSE|TIE)!$/, said);
+    // Said once, though the banner flashes on and on.
+    const banners = (await spoken(page)).filter((l) => /^YOU (WIN|LOSE|TIE)!$/.test(l.text)).length;
+    assert(banners === 1, `the banner was said ${banners} times`);
     at = log.mark();
     await press(page, ['x']);
     await log.wait_for_text('Continue', at);
@@ -422,6 +482,9 @@ async function main() {
     // money about to be saved, in blue.
     const saved_money = await save_as(page, log, 'Tester');
     assert(/^\$(90|100|110)$/.test(saved_money), 'unexpected money after one $10 round: ' + saved_money);
+    said = await wait_for_speech(page, 'assertive', 'GAME SAVED!', said);
+    assert(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+           'the canvas lost the focus');
     await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
 
     const prevented = await page.evaluate(() => window.default_prevented);

@@ -4,6 +4,7 @@
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
 #include "platform/backend.h"
+#include "platform/narrator.h"
 #include "platform/picture.h"
 
 #include <zlib.h>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -332,6 +335,20 @@ private:
     int failed_status = 0;
 };
 
+// The speech log: every utterance in order, none cancelled (a log is never late).
+class speech_log : public speech_sink {
+public:
+    explicit speech_log(std::ostream& o) : out(o) {}
+    void speak(const std::vector<utterance>& batch, bool /*interrupt*/) override
+    {
+        for (const utterance& u : batch)
+            out << u.text << '\n';
+    }
+
+private:
+    std::ostream& out;
+};
+
 }  // namespace
 
 headless_result run_headless(const headless_options& options)
@@ -355,7 +372,10 @@ headless_result run_headless(const headless_options& options)
     key_script_reader script = options.keys_file ? key_script_reader(options.keys_file)
                                                  : key_script_reader(options.keys);
     headless_backend b(options, script);
+    speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
+    if (options.speech)
+        narrator_start(&speech);
     try {
         b.start();
         if (options.program)

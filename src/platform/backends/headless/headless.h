@@ -14,6 +14,7 @@ struct headless_options {
     std::FILE* keys_file = nullptr;
     std::string shots_dir;          // empty: no screenshots
     std::ostream* transcript = nullptr;
+    std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
     bool frames = false;            // transcript: a checksum of the picture before each key read
     std::function<void()> program;  // empty: the game itself
     std::function<void(int)> random_drawn;  // sees each random value, in order

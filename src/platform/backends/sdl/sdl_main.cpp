@@ -1,27 +1,34 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "game.h"
+#include "platform/backends/sdl/sdl_speech.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/program_flags.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n",
+    "poker [--saves [DIR]] [--speak]",
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n"
+    "  --speak             say every screen aloud through speech-dispatcher\n",
 };
 
 int main(int argc, char** argv)
 {
+    bool speak = false;
     for (int i = 1; i < argc; i++) {
         flag_result r = take_shared_flag(info, argc, argv, i);
         if (r == flag_result::exit_ok)
             return 0;
         if (r == flag_result::exit_error)
             return 2;
-        if (r == flag_result::not_mine)
+        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0)
+            speak = true;
+        else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
     sdl_window window;
@@ -32,6 +39,12 @@ int main(int argc, char** argv)
         return 1;
     }
     platform_start(&window);
+    // Every screen in words, through the desktop's speech service.
+    std::unique_ptr<sdl_speech> speech;
+    if (speak) {
+        speech = std::make_unique<sdl_speech>();
+        narrator_start(speech.get());
+    }
     int status = 0;
     try {
         poker_main();
@@ -39,6 +52,7 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
+    speech.reset();
     window.close();
     return status;
 }

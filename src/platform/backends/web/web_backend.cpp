@@ -3,6 +3,7 @@
 #include "game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/narrator.h"
 #include "platform/picture.h"
 
 #include <emscripten.h>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
 // web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
@@ -31,6 +33,8 @@ int web_frame_due();
 // Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
 void web_present(const std::uint32_t* rgba, int first_row, int rows);
 void web_program_ended();
+// One utterance for the page's live regions; interrupt: a new screen.
+void web_speak(const char* text, int assertive, int interrupt);
 }
 
 namespace {
@@ -59,6 +63,17 @@ std::uint32_t rgba_of(unsigned int rgb)
     // ImageData wants the bytes R, G, B, A in memory; wasm is little-endian.
     return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
 }
+
+// The page speaks through its live regions, which a screen reader reads out.
+class web_speech : public speech_sink {
+public:
+    void speak(const std::vector<utterance>& batch, bool interrupt) override
+    {
+        for (size_t i = 0; i < batch.size(); i++)
+            web_speak(batch[i].text.c_str(), batch[i].assertive ? 1 : 0,
+                      interrupt && i == 0 ? 1 : 0);
+    }
+};
 
 class web_backend : public backend {
 public:
@@ -256,7 +271,9 @@ int main()
 
     // Static: the backend holds a whole screen of RGBA, too big for the stack.
     static web_backend b;
+    static web_speech speech;
     platform_start(&b);
+    narrator_start(&speech);
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.
     poker_main();

@@ -119,6 +119,10 @@ mergeInto(LibraryManager.library, {
     Module.page.present(HEAPU8.subarray(rgba, rgba + rows * 640 * 4), first_row, rows);
   },
 
+  web_speak: function (text, assertive, interrupt) {
+    Module.page.speak(UTF8ToString(text), assertive !== 0, interrupt !== 0);
+  },
+
   web_program_ended: function () {
     Module.page.ended();
   },

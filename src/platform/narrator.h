@@ -1,0 +1,31 @@
+// The narrator: hears the drawing calls (text, cards, clears, the arrow) and
+// turns each screen into words when the game waits. Backends give it a sink.
+#pragma once
+#include <string>
+#include <vector>
+
+struct utterance {
+    std::string text;
+    bool assertive = false;  // a result or a message, rather than the flow of a screen
+};
+
+// Where a backend's speech goes. One batch is what a screen has to say when
+// the game next waits for a key.
+class speech_sink {
+public:
+    virtual ~speech_sink() = default;
+    // interrupt: a new screen, or a moved cursor; whatever is not spoken yet is stale.
+    virtual void speak(const std::vector<utterance>& batch, bool interrupt) = 0;
+};
+
+// Speech for this run (nullptr: off, which is how every run starts). A backend
+// calls it after platform_start.
+void narrator_start(speech_sink* sink);
+
+// Hooks of the platform layer itself.
+void narrator_text(int x, int y, int colour, int font, int size, const char* text);
+void narrator_clear();
+// The game reads or polls a key: what it has drawn since the last wait is spoken.
+void narrator_wait();
+// Speaks what is left and turns speech off (the end of a run).
+void narrator_stop();

@@ -1,0 +1,192 @@
+#!/usr/bin/env bash
+# Spoken play in the real window: `poker --speak` under its own Xvfb talks to a
+# speech-dispatcher this test starts, whose output module writes every message
+# it is asked to speak into a file; and with no speech service the game says
+# so once on stderr and plays on.
+# Usage: speech_window_test.sh PATH/TO/poker   (exit 77 = skipped: no Xvfb/xdotool)
+set -u
+poker=$(realpath "${1:?usage: speech_window_test.sh PATH/TO/poker}")
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
+
+tmp=$(mktemp -d)
+printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libspeechd.so\nleak:libglib-2.0.so\n' \
+    >"$tmp/lsan.supp"
+# libspeechd, built without frame pointers, leaks a message when it cannot
+# connect: the slow unwinder finds it there, and the report of suppressions
+# used stays off stderr, which the test reads.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+xvfb_pid=""
+poker_pid=""
+speechd_pid=""
+cleanup() {
+    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
+    [ -n "$speechd_pid" ] && kill "$speechd_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+die() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# Polls a command every 0.1 s until it succeeds, for at most $1 seconds.
+wait_for() {
+    local deadline=$(($(now_ms) + $1 * 1000))
+    shift
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Waits at most $2 seconds for process $1 to end; its status goes to $exit_status.
+wait_exit() {
+    local pid=$1 limit=$2
+    if wait_for "$limit" eval "! kill -0 $pid 2>/dev/null"; then
+        wait "$pid"
+        exit_status=$?
+        return 0
+    fi
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 15 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
+export DISPLAY=":$(head -n1 "$tmp/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+
+find_window() {
+    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
+# Starts `poker --speak` in the temporary folder, speaking to address $1.
+start_poker() {
+    local reset=()
+    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
+    (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
+        >"$tmp/poker.out" 2>"$tmp/poker.err") &
+    poker_pid=$!
+    window=""
+    wait_for 15 find_window || die "no window titled Poker appeared: $(cat "$tmp/poker.err")"
+}
+
+keys() {
+    xdotool windowfocus --sync "$window" key --delay 30 "$@"
+}
+
+said() {
+    grep -qx -- "$1" "$tmp/said.txt" 2>/dev/null
+}
+said_like() {
+    grep -qE -- "$1" "$tmp/said.txt" 2>/dev/null
+}
+# Waits for a line said, exactly ($1) or by pattern ($2 = -E).
+hear() {
+    if [ "${2:-}" = -E ]; then
+        wait_for 15 said_like "$1" || fail "never said (like) '$1'; said: $(tail -n 8 "$tmp/said.txt" 2>/dev/null | tr '\n' '|')"
+    else
+        wait_for 15 said "$1" || fail "never said '$1'; said: $(tail -n 8 "$tmp/said.txt" 2>/dev/null | tr '\n' '|')"
+    fi
+}
+
+# --- With a speech service: its messages land in said.txt. --------------------
+modules=/usr/lib/speech-dispatcher-modules
+if command -v speech-dispatcher >/dev/null && [ -x "$modules/sd_generic" ]; then
+    mkdir -p "$tmp/speechd/modules" "$tmp/speechd-log"
+    cat >"$tmp/speechd/speechd.conf" <<EOF
+AddModule "recorder" "sd_generic" "recorder.conf"
+DefaultModule recorder
+# No sound card here; the module writes a file and needs none.
+AudioOutputMethod "libao"
+EOF
+    # The generic module runs this for each message, $DATA quoted by the module.
+    cat >"$tmp/speechd/modules/recorder.conf" <<EOF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $tmp/said.txt"
+AddVoice "en" "MALE1" "recorder"
+DefaultVoice "recorder"
+GenericLanguage "en" "en" "utf-8"
+EOF
+    speech-dispatcher -s -t 0 -C "$tmp/speechd" -m "$modules" -S "$tmp/speechd.sock" \
+        -L "$tmp/speechd-log" -P "$tmp/speechd.pid" >"$tmp/speechd.out" 2>&1 &
+    speechd_pid=$!
+    wait_for 15 test -S "$tmp/speechd.sock" || die "speech-dispatcher did not start: $(cat "$tmp/speechd.out")"
+
+    start_poker "unix_socket:$tmp/speechd.sock"
+    hear "Press any key..."
+    hear "ace of spades"
+    keys space
+    hear "Start Game, chosen"
+    keys Return
+    hear 'Your bet: $0'
+    keys 1
+    hear 'Your bet: $10'
+    keys Return
+    hear '^top row: [a-z]+ of (clubs|spades|hearts|diamonds)(, [a-z]+ of (clubs|spades|hearts|diamonds)){4}$' -E
+    hear "bottom row: all face down"
+    keys 2
+    hear '^HOLDING card 2, [a-z]+ of [a-z]+$' -E
+    keys Return
+    hear '^You have ' -E
+    hear '^I have ' -E
+    hear '^YOU (WIN|LOSE|TIE)!$' -E
+    keys Escape
+    hear "Continue, chosen"
+    keys Escape
+    hear "Goodbye!"
+    if wait_exit "$poker_pid" 15; then
+        [ "$exit_status" = 0 ] || fail "with speech the game ended with status $exit_status"
+    else
+        fail "with speech the game did not end after Goodbye!"
+    fi
+    poker_pid=""
+    [ -s "$tmp/poker.err" ] && fail "with a speech service stderr was: $(cat "$tmp/poker.err")"
+    kill "$speechd_pid" 2>/dev/null
+    wait "$speechd_pid" 2>/dev/null
+    speechd_pid=""
+else
+    echo "note: speech-dispatcher is not installed; only the game without a service is tested"
+fi
+
+# --- No speech service: one line on stderr, and the game plays on. -----------
+start_poker "unix_socket:$tmp/nobody-listens.sock"
+wait_for 15 test -s "$tmp/poker.err" || fail "no word on stderr without a speech service"
+keys space Return 1 Return Return
+sleep 1
+keys Escape
+sleep 0.5
+keys Escape
+sleep 0.5
+keys Escape
+if wait_exit "$poker_pid" 20; then
+    [ "$exit_status" = 0 ] || fail "without speech the game ended with status $exit_status"
+else
+    fail "without a speech service the game did not play on to its end"
+fi
+poker_pid=""
+if [ "$(wc -l <"$tmp/poker.err")" != 1 ] || ! grep -q '^poker: no speech: .*playing on without it$' "$tmp/poker.err"; then
+    fail "without a speech service stderr was: $(cat "$tmp/poker.err")"
+fi
+
+[ "$failures" = 0 ] && echo "speech window test passed"
+[ "$failures" = 0 ]
