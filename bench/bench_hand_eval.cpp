@@ -21,12 +21,12 @@ void every_hand(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * FIVE_CARD_HANDS);
-    state.counters["s_per_hand"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * FIVE_CARD_HANDS,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_hand"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * FIVE_CARD_HANDS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(every_hand)->ArgName("wilds")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,8 @@ void busy_screen(benchmark::State& state)
         cleardevice();
         for (int i = 0; i < 10; i++) {
             setfillstyle(i % 2 ? SOLID_FILL : SLASH_FILL, i % 2 ? WHITE : RED);
-            bar(40 + (i % 5) * 100, i < 5 ? 15 : 230, 125 + (i % 5) * 100, (i < 5 ? 15 : 230) + 160);
+            bar(40 + (i % 5) * 100, i < 5 ? 15 : 230, 125 + (i % 5) * 100,
+                (i < 5 ? 15 : 230) + 160);
         }
         setcolor(RED);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
@@ -69,9 +70,9 @@ void run_passes(benchmark::State& state, void (*screen)())
         screen();
         platform_stop();
     }
-    state.counters["s_per_pass"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * passes_per_run,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_pass"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * passes_per_run,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void banner_pass(benchmark::State& state)
@@ -80,10 +81,7 @@ void banner_pass(benchmark::State& state)
 }
 BENCHMARK(banner_pass)->Unit(benchmark::kMillisecond);
 
-void broke_pass(benchmark::State& state)
-{
-    run_passes(state, display_broke);
-}
+void broke_pass(benchmark::State& state) { run_passes(state, display_broke); }
 BENCHMARK(broke_pass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

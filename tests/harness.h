@@ -19,10 +19,10 @@
 struct event {
     enum kind_t { text, clear, key, end, frame, press, other } kind = other;
     int x = 0, y = 0, colour = 0, font = 0, size = 0;  // text; press: x, y
-    std::string str;  // text, unquoted; end: "program" or "keys"; frame: the checksum
-    int code = 0;                                      // key
-    long ms = 0;                                       // key, end, press: the virtual ms
-    std::string line;                                  // the line as written
+    std::string str;   // text, unquoted; end: "program" or "keys"; frame: the checksum
+    int code = 0;      // key
+    long ms = 0;       // key, end, press: the virtual ms
+    std::string line;  // the line as written
 };
 
 inline std::string unquote(const std::string& q)
@@ -149,8 +149,7 @@ inline game_run run_script(const std::string& keys, const run_options& options =
     return g;
 }
 
-inline game_run run_function(const std::string& keys, std::function<void()> program,
-                             long seed = 1)
+inline game_run run_function(const std::string& keys, std::function<void()> program, long seed = 1)
 {
     run_options o;
     o.seed = seed;

@@ -40,7 +40,7 @@ public:
 
 private:
     bool active;
-    rlimit old_limit{};
+    rlimit old_limit {};
     void (*old_handler)(int) = SIG_DFL;
 };
 

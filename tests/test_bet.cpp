@@ -13,8 +13,8 @@ namespace {
 struct bet_run {
     float bet = -1;
     bool returned = false;
-    std::string last_bet_line;    // the last "Your bet: $..." drawn
-    std::string first_money_line; // the first "Your money: $..." drawn
+    std::string last_bet_line;     // the last "Your bet: $..." drawn
+    std::string first_money_line;  // the first "Your money: $..." drawn
     int redraws = 0;
 };
 
@@ -54,14 +54,14 @@ TEST(Bet, KeySequencesLeaveTheBetAndItsText)
         {100, "", "Your bet: $0", -1},
         {100, "1", "Your bet: $10", -1},
         {100, "10", "Your bet: $100", -1},
-        {100, "100", "Your bet: $100", -1},          // 1000 > 100 is refused
-        {100, "25", "Your bet: $20", -1},            // 250 > 100 is refused
-        {100, "10<enter>", "Your bet: $100", 100},   // a bet equal to the money
+        {100, "100", "Your bet: $100", -1},         // 1000 > 100 is refused
+        {100, "25", "Your bet: $20", -1},           // 250 > 100 is refused
+        {100, "10<enter>", "Your bet: $100", 100},  // a bet equal to the money
         {1000, "25", "Your bet: $250", -1},
         {1000, "25<bksp>", "Your bet: $20", -1},
         {1000, "25<bksp><bksp>", "Your bet: $0", -1},
         {1000, "25<bksp><bksp><bksp>", "Your bet: $0", -1},
-        {1000, "0", "Your bet: $0", -1},             // no leading zero
+        {1000, "0", "Your bet: $0", -1},  // no leading zero
         {1000, "01", "Your bet: $10", -1},
         {1000, "10", "Your bet: $100", -1},          // 0 after a digit is a digit
         {100, "<enter><esc>", "Your bet: $0", -1},   // nothing to confirm at $0

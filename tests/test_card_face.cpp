@@ -12,12 +12,11 @@
 
 namespace {
 
-game_run run(std::function<void()> fn)
-{
-    return run_function("", std::move(fn));
-}
+game_run run(std::function<void()> fn) { return run_function("", std::move(fn)); }
 
-struct box { int x0 = 999, y0 = 999, x1 = -1, y1 = -1, count = 0; };
+struct box {
+    int x0 = 999, y0 = 999, x1 = -1, y1 = -1, count = 0;
+};
 
 box colour_box(int colour, int x0, int y0, int x1, int y1)
 {
@@ -36,7 +35,9 @@ box colour_box(int colour, int x0, int y0, int x1, int y1)
 
 TEST(CardFace, SuitGlyphsCoverTheirBoxesInTheirColours)
 {
-    struct { int suit, colour, x0, x1, y0, y1; } cases[] = {
+    struct {
+        int suit, colour, x0, x1, y0, y1;
+    } cases[] = {
         {1, BLACK, 1, 11, 1, 12},  // club
         {2, BLACK, 1, 11, 0, 12},  // spade
         {3, RED, 1, 11, 0, 9},     // heart
@@ -80,9 +81,13 @@ TEST(CardFace, SuitGlyphsCoverTheirBoxesInTheirColours)
 
 TEST(CardFace, FaceUpCardBoxLabelsAndGlyphs)
 {
-    struct { int suit, value; const char* label; int label_colour, glyph_colour; } cases[] = {
-        {2, 1, "A", RED, BLACK},    // the ace of spades: red labels, black spades
-        {3, 13, "K", BLACK, RED},   // the king of hearts: black labels, red hearts
+    struct {
+        int suit, value;
+        const char* label;
+        int label_colour, glyph_colour;
+    } cases[] = {
+        {2, 1, "A", RED, BLACK},   // the ace of spades: red labels, black spades
+        {3, 13, "K", BLACK, RED},  // the king of hearts: black labels, red hearts
         {1, 10, "10", RED, BLACK},
         {4, 12, "Q", BLACK, RED},
     };
@@ -106,9 +111,10 @@ TEST(CardFace, FaceUpCardBoxLabelsAndGlyphs)
             EXPECT_EQ(ts.size, 2);
             EXPECT_EQ(getcolor(), c.glyph_colour);
         });
-        std::string top = "text 145 15 " + std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
-        std::string bottom = "text " + std::to_string(225 - w) + " " + std::to_string(165 - h) + " " +
-                             std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
+        std::string top =
+            "text 145 15 " + std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
+        std::string bottom = "text " + std::to_string(225 - w) + " " + std::to_string(165 - h) +
+            " " + std::to_string(c.label_colour) + " 3 2 \"" + c.label + "\"";
         EXPECT_NE(t.transcript.find(top), std::string::npos) << top;
         EXPECT_NE(t.transcript.find(bottom), std::string::npos) << bottom;
     }
@@ -144,7 +150,8 @@ TEST(CardFace, ACardDrawnOverAnotherCoversItCompletely)
         draw_card_xy(4, 1, 240, 15, 0);
         EXPECT_EQ(colour_box(WHITE, 240, 15, 325, 175).count, 0);
         draw_card_xy(3, 5, 240, 15, 1);
-        EXPECT_EQ(colour_box(RED, 240, 15, 325, 175).count, colour_box(RED, 244, 15, 325, 175).count);
+        EXPECT_EQ(colour_box(RED, 240, 15, 325, 175).count,
+                  colour_box(RED, 244, 15, 325, 175).count);
         EXPECT_GT(colour_box(WHITE, 240, 15, 325, 175).count, 86 * 161 * 9 / 10);
     });
 }

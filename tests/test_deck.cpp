@@ -29,23 +29,28 @@ TEST(Deck, FullDeckDealtFiftyTwoTimesGivesEveryCardOnce)
 
 TEST(Deck, SlotRule)
 {
-    struct { int r, slot; } cases[] = {{0, 1}, {630, 1}, {631, 2}, {32767, 52}, {16384, 27}};
+    struct {
+        int r, slot;
+    } cases[] = {{0, 1}, {630, 1}, {631, 2}, {32767, 52}, {16384, 27}};
     for (const auto& c : cases)
         EXPECT_EQ(deck_slot(c.r), c.slot) << c.r;
     int share[53] = {0};
     for (int r = 0; r <= 32767; r++)
         share[deck_slot(r)]++;
     for (int k = 1; k <= 52; k++) {
-        bool wide = k == 1 || k == 7 || k == 14 || k == 20 || k == 27 || k == 33 || k == 40 || k == 46;
+        bool wide =
+            k == 1 || k == 7 || k == 14 || k == 20 || k == 27 || k == 33 || k == 40 || k == 46;
         EXPECT_EQ(share[k], wide ? 631 : 630) << k;
     }
 }
 
 TEST(Deck, CardNumbers)
 {
-    struct { int n, value, suit; } cases[] = {
-        {1, 1, 1}, {10, 10, 1}, {13, 13, 1}, {14, 1, 2}, {26, 13, 2},
-        {27, 1, 3}, {39, 13, 3}, {40, 1, 4}, {50, 11, 4}, {52, 13, 4},
+    struct {
+        int n, value, suit;
+    } cases[] = {
+        {1, 1, 1},  {10, 10, 1}, {13, 13, 1}, {14, 1, 2},  {26, 13, 2},
+        {27, 1, 3}, {39, 13, 3}, {40, 1, 4},  {50, 11, 4}, {52, 13, 4},
     };
     for (const auto& c : cases) {
         Card card = card_from_number(c.n);

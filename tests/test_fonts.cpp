@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -23,7 +23,8 @@ struct ink {
     int rows() const { return empty() ? 0 : bottom - top + 1; }
 };
 
-void collect(int x, int y, void* ctx) {
+void collect(int x, int y, void* ctx)
+{
     ink& k = *static_cast<ink*>(ctx);
     k.pixels.emplace(x, y);
     k.left = std::min(k.left, x);
@@ -32,36 +33,47 @@ void collect(int x, int y, void* ctx) {
     k.bottom = std::max(k.bottom, y);
 }
 
-ink draw(int font, int size, const std::string& text, int x = 0, int y = 0) {
+ink draw(int font, int size, const std::string& text, int x = 0, int y = 0)
+{
     ink k;
     font_draw(font, size, x, y, text.c_str(), collect, &k);
     return k;
 }
 
-std::string printable_ascii() {
+std::string printable_ascii()
+{
     std::string s;
-    for (int c = 32; c < 127; ++c) s += char(c);
+    for (int c = 32; c < 127; ++c)
+        s += char(c);
     return s;
 }
 
 const int stroked_fonts[] = {SANS_SERIF_FONT, EUROPEAN_FONT};
 
-TEST(BitmapFont, MeasuresEightPixelsPerByteTimesTheSize) {
-    struct { int size; const char* text; int width, height; } cases[] = {
+TEST(BitmapFont, MeasuresEightPixelsPerByteTimesTheSize)
+{
+    struct {
+        int size;
+        const char* text;
+        int width, height;
+    } cases[] = {
         {0, "A", 8, 8},  // size 0 is size 1
         {1, "Your bet: $0", 96, 8},
         {3, "Your bet: $0", 288, 24},
         {3, "", 0, 24},
-        {2, "\t\x01\xC4\xFF", 64, 16}, // every byte takes a cell, glyph or not
+        {2, "\t\x01\xC4\xFF", 64, 16},  // every byte takes a cell, glyph or not
         {10, "W", 80, 80},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(font_text_width(DEFAULT_FONT, c.size, c.text), c.width) << c.size << " " << c.text;
-        EXPECT_EQ(font_text_height(DEFAULT_FONT, c.size, c.text), c.height) << c.size << " " << c.text;
+        EXPECT_EQ(font_text_width(DEFAULT_FONT, c.size, c.text), c.width)
+            << c.size << " " << c.text;
+        EXPECT_EQ(font_text_height(DEFAULT_FONT, c.size, c.text), c.height)
+            << c.size << " " << c.text;
     }
 }
 
-TEST(BitmapFont, LargerSizesAreTheSizeOneGlyphsInSquareBlocks) {
+TEST(BitmapFont, LargerSizesAreTheSizeOneGlyphsInSquareBlocks)
+{
     const std::string text = printable_ascii();
     ink one = draw(DEFAULT_FONT, 1, text);
     ASSERT_FALSE(one.empty());
@@ -74,26 +86,31 @@ TEST(BitmapFont, LargerSizesAreTheSizeOneGlyphsInSquareBlocks) {
         std::set<std::pair<int, int>> expected;
         for (auto [x, y] : one.pixels)
             for (int dy = 0; dy < size; ++dy)
-                for (int dx = 0; dx < size; ++dx) expected.emplace(7 + x * size + dx, 11 + y * size + dy);
+                for (int dx = 0; dx < size; ++dx)
+                    expected.emplace(7 + x * size + dx, 11 + y * size + dy);
         EXPECT_EQ(big.pixels, expected) << "size " << size;
     }
     EXPECT_EQ(draw(DEFAULT_FONT, 0, text).pixels, one.pixels);
 }
 
-TEST(BitmapFont, ControlBytesAreBlankAndHighBytesAreCodePage437) {
+TEST(BitmapFont, ControlBytesAreBlankAndHighBytesAreCodePage437)
+{
     EXPECT_TRUE(draw(DEFAULT_FONT, 1, " \t\x01\x1F").empty());
-    EXPECT_EQ(draw(DEFAULT_FONT, 1, "\xDB").pixels.size(), 64u); // full block
+    EXPECT_EQ(draw(DEFAULT_FONT, 1, "\xDB").pixels.size(), 64u);  // full block
     ink rule = draw(DEFAULT_FONT, 1, "\xC4");                     // single horizontal rule
     EXPECT_EQ(rule.left, 0);
     EXPECT_EQ(rule.right, 7);
     EXPECT_EQ(rule.rows(), 1);
-    EXPECT_FALSE(draw(DEFAULT_FONT, 1, "\x82").empty()); // e acute
+    EXPECT_FALSE(draw(DEFAULT_FONT, 1, "\x82").empty());  // e acute
 }
 
-TEST(StrokedFonts, InkStaysInsideTheMeasuredWidth) {
-    std::vector<std::string> texts = {"WWWWWWWWWWWWWWW", "\tThe object of poker is to get a higher \"hand\"",
+TEST(StrokedFonts, InkStaysInsideTheMeasuredWidth)
+{
+    std::vector<std::string> texts = {"WWWWWWWWWWWWWWW",
+                                      "\tThe object of poker is to get a higher \"hand\"",
                                       "jJ_\\^/|gy", "YOU LOSE!"};
-    for (int c = 33; c < 127; ++c) texts.push_back(std::string(1, char(c)));
+    for (int c = 33; c < 127; ++c)
+        texts.push_back(std::string(1, char(c)));
     for (int font : stroked_fonts)
         for (int size = 0; size <= 10; ++size)
             for (const std::string& t : texts) {
@@ -105,7 +122,8 @@ TEST(StrokedFonts, InkStaysInsideTheMeasuredWidth) {
             }
 }
 
-TEST(StrokedFonts, TextHeightIsTheCapitalFromTheGivenTop) {
+TEST(StrokedFonts, TextHeightIsTheCapitalFromTheGivenTop)
+{
     for (int font : stroked_fonts)
         for (int size = 0; size <= 10; ++size) {
             int h = font_text_height(font, size, "H");
@@ -117,28 +135,35 @@ TEST(StrokedFonts, TextHeightIsTheCapitalFromTheGivenTop) {
         }
 }
 
-TEST(StrokedFonts, GrowWithTheSizeAndSizeZeroIsSizeOne) {
+TEST(StrokedFonts, GrowWithTheSizeAndSizeZeroIsSizeOne)
+{
     const std::string sample = "The quick brown fox, $1234";
     for (int font : stroked_fonts) {
         for (int size = 2; size <= 10; ++size) {
-            EXPECT_GT(font_text_width(font, size, sample.c_str()), font_text_width(font, size - 1, sample.c_str()))
+            EXPECT_GT(font_text_width(font, size, sample.c_str()),
+                      font_text_width(font, size - 1, sample.c_str()))
                 << font << "/" << size;
-            EXPECT_GT(font_text_height(font, size, ""), font_text_height(font, size - 1, "")) << font << "/" << size;
-            EXPECT_GT(draw(font, size, sample).rows(), draw(font, size - 1, sample).rows()) << font << "/" << size;
+            EXPECT_GT(font_text_height(font, size, ""), font_text_height(font, size - 1, ""))
+                << font << "/" << size;
+            EXPECT_GT(draw(font, size, sample).rows(), draw(font, size - 1, sample).rows())
+                << font << "/" << size;
         }
         EXPECT_EQ(draw(font, 0, sample).pixels, draw(font, 1, sample).pixels);
-        EXPECT_EQ(font_text_width(font, 0, sample.c_str()), font_text_width(font, 1, sample.c_str()));
+        EXPECT_EQ(font_text_width(font, 0, sample.c_str()),
+                  font_text_width(font, 1, sample.c_str()));
         EXPECT_EQ(draw(font, 14, sample).pixels, draw(font, 10, sample).pixels);
     }
 }
 
-TEST(StrokedFonts, TabAdvancesFourSpacesAndGlyphlessBytesNothing) {
+TEST(StrokedFonts, TabAdvancesFourSpacesAndGlyphlessBytesNothing)
+{
     for (int font : stroked_fonts)
         for (int size : {1, 2, 3, 5}) {
             int tab = font_text_width(font, size, "\t");
             EXPECT_EQ(tab, font_text_width(font, size, "    ")) << font << "/" << size;
             EXPECT_GT(tab, 0);
-            EXPECT_EQ(draw(font, size, "\tThe", 0, 0).pixels, draw(font, size, "    The", 0, 0).pixels);
+            EXPECT_EQ(draw(font, size, "\tThe", 0, 0).pixels,
+                      draw(font, size, "    The", 0, 0).pixels);
             EXPECT_EQ(font_text_width(font, size, "\x01\x1F\x7F\x80\xFF"), 0);
             EXPECT_TRUE(draw(font, size, "\x01\x1F\x7F\x80\xFF\t ").empty());
             EXPECT_EQ(draw(font, size, "A\x05\xE9Z").pixels, draw(font, size, "AZ").pixels);
@@ -146,8 +171,13 @@ TEST(StrokedFonts, TabAdvancesFourSpacesAndGlyphlessBytesNothing) {
 }
 
 // The fixed screens of the game, measured the way they lay themselves out.
-TEST(StrokedFonts, EveryFixedScreenFits) {
-    struct limit { int font, size; const char* text; int x, right_limit; };
+TEST(StrokedFonts, EveryFixedScreenFits)
+{
+    struct limit {
+        int font, size;
+        const char* text;
+        int x, right_limit;
+    };
     const limit widths[] = {
         // Instruction pages at x = 30.
         {SANS_SERIF_FONT, 3, "than the dealer.  You are initially dealt five cards,", 30, 640},
@@ -180,7 +210,8 @@ TEST(StrokedFonts, EveryFixedScreenFits) {
     };
     for (const limit& l : widths) {
         int w = font_text_width(l.font, l.size, l.text);
-        EXPECT_LE(l.x + w, l.right_limit) << l.font << "/" << l.size << " \"" << l.text << "\" is " << w;
+        EXPECT_LE(l.x + w, l.right_limit)
+            << l.font << "/" << l.size << " \"" << l.text << "\" is " << w;
         ink k = draw(l.font, l.size, l.text, l.x, 100);
         EXPECT_LT(k.right, l.right_limit) << l.text;
     }
@@ -201,7 +232,8 @@ TEST(StrokedFonts, EveryFixedScreenFits) {
     EXPECT_GE(label_h, 10);
 
     // The title: bigger than the menu text, centred on the screen.
-    EXPECT_GT(font_text_height(SANS_SERIF_FONT, 4, "Poker"), font_text_height(SANS_SERIF_FONT, 3, "Poker"));
+    EXPECT_GT(font_text_height(SANS_SERIF_FONT, 4, "Poker"),
+              font_text_height(SANS_SERIF_FONT, 3, "Poker"));
 
     // The broke screen places the text at random below getmaxx() - width and
     // getmaxy() - height, at European sizes 0 to 4.
@@ -214,7 +246,8 @@ TEST(StrokedFonts, EveryFixedScreenFits) {
 
 // The glyph cache must give exactly the pixels of the plain stroke drawing,
 // whatever the pen's sub-pixel offset: font_draw is the model here.
-TEST(GlyphCache, DrawsThePixelsOfThePlainStrokes) {
+TEST(GlyphCache, DrawsThePixelsOfThePlainStrokes)
+{
     std::string text = printable_ascii() + "\t\x01\x7f\xc4\xff";
     for (int font : {int(DEFAULT_FONT), int(SANS_SERIF_FONT), int(EUROPEAN_FONT), 5}) {
         for (int size = -1; size <= 11; ++size) {
@@ -223,21 +256,25 @@ TEST(GlyphCache, DrawsThePixelsOfThePlainStrokes) {
                     ink plain = draw(font, size, text, x, y);
                     std::set<std::pair<int, int>> cached;
                     long plotted = 0;
-                    struct sink { std::set<std::pair<int, int>>* px; long* n; } k{&cached, &plotted};
-                    font_draw_glyphs(font, size, x, y, text.c_str(),
-                                     [](int gx, int gy, const font_glyph& g, void* ctx) {
-                                         auto* s = static_cast<sink*>(ctx);
-                                         for (int i = 0; i < g.count; ++i) {
-                                             const font_run& r = g.runs[i];
-                                             EXPECT_GE(r.dx, g.left);
-                                             EXPECT_LE(r.dx + r.length - 1, g.right);
-                                             EXPECT_GE(r.dy, g.top);
-                                             EXPECT_LE(r.dy, g.bottom);
-                                             for (int j = 0; j < r.length; ++j, ++*s->n)
-                                                 s->px->emplace(gx + r.dx + j, gy + r.dy);
-                                         }
-                                     },
-                                     &k);
+                    struct sink {
+                        std::set<std::pair<int, int>>* px;
+                        long* n;
+                    } k {&cached, &plotted};
+                    font_draw_glyphs(
+                        font, size, x, y, text.c_str(),
+                        [](int gx, int gy, const font_glyph& g, void* ctx) {
+                            auto* s = static_cast<sink*>(ctx);
+                            for (int i = 0; i < g.count; ++i) {
+                                const font_run& r = g.runs[i];
+                                EXPECT_GE(r.dx, g.left);
+                                EXPECT_LE(r.dx + r.length - 1, g.right);
+                                EXPECT_GE(r.dy, g.top);
+                                EXPECT_LE(r.dy, g.bottom);
+                                for (int j = 0; j < r.length; ++j, ++*s->n)
+                                    s->px->emplace(gx + r.dx + j, gy + r.dy);
+                            }
+                        },
+                        &k);
                     EXPECT_EQ(cached, plain.pixels) << font << " " << size << " " << x << " " << y;
                     EXPECT_EQ(plotted, long(cached.size())) << "each pixel once";
                 }
@@ -253,42 +290,63 @@ struct canvas {
     std::vector<unsigned char> pixels;
     int off_canvas = 0;
     canvas(int w, int h) : width(w), height(h), pixels(size_t(w) * h, 0) {}
-    void put(int x, int y, unsigned char c) {
-        if (x < 0 || y < 0 || x >= width || y >= height) { ++off_canvas; return; }
+    void put(int x, int y, unsigned char c)
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            ++off_canvas;
+            return;
+        }
         pixels[size_t(y) * width + x] = c;
     }
-    void text(int font, int size, int x, int y, const char* s, unsigned char c = 15) {
-        struct pen { canvas* cv; unsigned char colour; } p{this, c};
-        font_draw(font, size, x, y, s,
-                  [](int px, int py, void* ctx) {
-                      auto* q = static_cast<pen*>(ctx);
-                      q->cv->put(px, py, q->colour);
-                  },
-                  &p);
+    void text(int font, int size, int x, int y, const char* s, unsigned char c = 15)
+    {
+        struct pen {
+            canvas* cv;
+            unsigned char colour;
+        } p {this, c};
+        font_draw(
+            font, size, x, y, s,
+            [](int px, int py, void* ctx) {
+                auto* q = static_cast<pen*>(ctx);
+                q->cv->put(px, py, q->colour);
+            },
+            &p);
     }
-    void rect(int x0, int y0, int x1, int y1, unsigned char c) {
-        for (int x = x0; x <= x1; ++x) { put(x, y0, c); put(x, y1, c); }
-        for (int y = y0; y <= y1; ++y) { put(x0, y, c); put(x1, y, c); }
+    void rect(int x0, int y0, int x1, int y1, unsigned char c)
+    {
+        for (int x = x0; x <= x1; ++x) {
+            put(x, y0, c);
+            put(x, y1, c);
+        }
+        for (int y = y0; y <= y1; ++y) {
+            put(x0, y, c);
+            put(x1, y, c);
+        }
     }
-    void line(int x0, int y0, int x1, int y1, unsigned char c) {
+    void line(int x0, int y0, int x1, int y1, unsigned char c)
+    {
         int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= n; ++i)
             put(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
     }
-    bool write_ppm(const std::string& path) const {
+    bool write_ppm(const std::string& path) const
+    {
         FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
+        if (!f)
+            return false;
         std::fprintf(f, "P6\n%d %d\n255\n", width, height);
         for (unsigned char c : pixels) {
             unsigned rgb = palette_rgb[c & 15];
-            unsigned char px[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8), (unsigned char)rgb};
+            unsigned char px[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8),
+                                   (unsigned char)rgb};
             std::fwrite(px, 1, 3, f);
         }
         return std::fclose(f) == 0;
     }
 };
 
-TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
+TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen)
+{
     canvas cv(1100, 752);
     int y = 8;
     auto row = [&](int font, int size, const char* label, const char* text) {
@@ -297,9 +355,11 @@ TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
         int h = font == DEFAULT_FONT ? 8 * std::max(size, 1) : font_text_height(font, size, "");
         y += h + h / 2 + 8;
     };
-    row(DEFAULT_FONT, 1, "8x8 size 1", "Your money: $100  Your bet: $25  !\"#$%&'()*+,-./0123456789:;<=>?@");
+    row(DEFAULT_FONT, 1, "8x8 size 1",
+        "Your money: $100  Your bet: $25  !\"#$%&'()*+,-./0123456789:;<=>?@");
     row(DEFAULT_FONT, 3, "8x8 size 3", "Your money: $1234567");
-    row(SANS_SERIF_FONT, 2, "sans 2", "10 A J Q K  HOLDING  You have a straight flush  Press any key...");
+    row(SANS_SERIF_FONT, 2, "sans 2",
+        "10 A J Q K  HOLDING  You have a straight flush  Press any key...");
     row(SANS_SERIF_FONT, 3, "sans 3", "than the dealer.  You are initially dealt five cards,");
     row(SANS_SERIF_FONT, 3, "sans 3", "\tThe object of poker is to get a higher \"hand\"");
     row(SANS_SERIF_FONT, 3, "sans 3", "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
@@ -309,9 +369,11 @@ TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
     for (int size = 0; size <= 4; ++size) {
         char label[32];
         std::snprintf(label, sizeof label, "euro %d", size);
-        row(EUROPEAN_FONT, size, label, size == 3 ? "YOU WIN!  YOU LOSE!  YOU TIE!" : "You're broke!");
+        row(EUROPEAN_FONT, size, label,
+            size == 3 ? "YOU WIN!  YOU LOSE!  YOU TIE!" : "You're broke!");
     }
-    row(EUROPEAN_FONT, 2, "euro 2", "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
+    row(EUROPEAN_FONT, 2, "euro 2",
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789");
 
     // A slot chooser and a card, as the game lays them out, at the right of the sheet.
     int top = y + 10;
@@ -324,7 +386,7 @@ TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
             cv.text(SANS_SERIF_FONT, 3, 445, ry, i ? "No wilds" : "Dueces wild", 9);
         }
     }
-    int ay = top + 15; // the chooser's arrow beside the first row
+    int ay = top + 15;  // the chooser's arrow beside the first row
     cv.line(10, ay, 70, ay, 15);
     cv.line(50, ay - 10, 70, ay, 15);
     cv.line(50, ay + 10, 70, ay, 15);
@@ -333,10 +395,11 @@ TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
         int cx = 700 + 100 * i, cy = top;
         const char* label = i ? "Q" : "10";
         cv.rect(cx, cy, cx + 85, cy + 160, 7);
-        int w = font_text_width(SANS_SERIF_FONT, 2, label), h = font_text_height(SANS_SERIF_FONT, 2, label);
+        int w = font_text_width(SANS_SERIF_FONT, 2, label),
+            h = font_text_height(SANS_SERIF_FONT, 2, label);
         cv.text(SANS_SERIF_FONT, 2, cx + 5, cy, label, 12);
         cv.text(SANS_SERIF_FONT, 2, cx + 85 - w, cy + 150 - h, label, 12);
-        cv.rect(cx + 4, cy + 25, cx + 15, cy + 37, 8); // where the suit glyph goes
+        cv.rect(cx + 4, cy + 25, cx + 15, cy + 37, 8);  // where the suit glyph goes
         cv.text(SANS_SERIF_FONT, 2, cx, cy + 162, "HOLDING", 15);
     }
 
@@ -346,4 +409,4 @@ TEST(FontSheet, RendersEveryFontAtTheGameSizesOnScreen) {
     std::printf("font sheet: %s\n", path.c_str());
 }
 
-} // namespace
+}  // namespace

@@ -118,11 +118,13 @@ TEST(GameLoop, WildOptionIsKeptThroughEscNewGameAndBroke)
     EXPECT_FALSE(options_cursor_on_wilds("x" + to_options));
     EXPECT_TRUE(options_cursor_on_wilds("x" + to_options + "<down><enter>" + to_options));
     // Esc in the options menu leaves the setting as it was.
-    EXPECT_TRUE(options_cursor_on_wilds("x" + to_options + "<down><enter>" + to_options + "<up><esc>" +
-                                        to_options));
+    EXPECT_TRUE(options_cursor_on_wilds("x" + to_options + "<down><enter>" + to_options +
+                                        "<up><esc>" + to_options));
     // New Game (item 3 of the in-game menu) keeps it.
-    EXPECT_TRUE(options_cursor_on_wilds("x" + to_options + "<down><enter><enter>1<enter><enter>x"
-                                        "<up><up><enter>" + to_options));
+    EXPECT_TRUE(options_cursor_on_wilds("x" + to_options +
+                                        "<down><enter><enter>1<enter><enter>x"
+                                        "<up><up><enter>" +
+                                        to_options));
     // So does the broke screen: bet everything, lose, any key.
     std::string lose_all = "x<up><up><enter><down><enter><enter>10<enter><enter>x";
     long seed = seed_for(lose_all + "<esc>", "YOU LOSE!");
@@ -212,8 +214,9 @@ TEST(GameLoop, HeadlessRunnerBinaryWritesTranscriptAndShots)
     std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ofstream(dir + "/round.keys") << "# one round\nx <shot:menu> <enter> 1 <enter> <enter>\n";
-    cmd = "cd '" + dir + "' && '" POKER_BINARY_DIR "/poker-headless' --seed 3 --keys round.keys"
-          " --shots . --transcript out.txt";
+    cmd = "cd '" + dir +
+        "' && '" POKER_BINARY_DIR "/poker-headless' --seed 3 --keys round.keys"
+        " --shots . --transcript out.txt";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(dir + "/out.txt");
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -17,8 +17,7 @@ const std::string census = std::string(POKER_BINARY_DIR) + "/poker-census";
 
 // Runs the census with the given arguments; calls on_line for each line of its
 // standard output and returns its exit status (-1 when it did not exit normally).
-template <typename OnLine>
-int run_census(const std::string& args, OnLine on_line)
+template <typename OnLine> int run_census(const std::string& args, OnLine on_line)
 {
     FILE* out = popen((census + " " + args).c_str(), "r");
     if (out == nullptr)
@@ -80,7 +79,7 @@ TEST(HandCensus, ListingFollowsTheLoopsAndTheScores)
         for (int i = 0; ok && i < 5; i++)
             ok = n[i] == walk.number[i];
         if (ok) {
-            Hand h{};
+            Hand h {};
             for (int p = 1; p <= 5; p++)
                 h[p] = card_from_number(n[p - 1]);
             ok = n[5] == determine_hand(h, have_wilds);
@@ -103,7 +102,9 @@ TEST(HandCensus, UnknownFlag)
 {
     for (const char* args : {"--bogus", "--list --list", "list"}) {
         std::string text;
-        EXPECT_EQ(run_census(std::string(args) + " 2>/dev/null", [&](const char* line) { text += line; }), 2)
+        EXPECT_EQ(
+            run_census(std::string(args) + " 2>/dev/null", [&](const char* line) { text += line; }),
+            2)
             << args;
         EXPECT_EQ(text, "") << args;
     }
@@ -112,4 +113,4 @@ TEST(HandCensus, UnknownFlag)
     EXPECT_EQ(usage.rfind("usage: ", 0), 0u) << usage;
 }
 
-} // namespace
+}  // namespace

@@ -198,8 +198,8 @@ void copy_hand(Hand to, const Hand from)
 
 std::string describe(const Hand h, int have_wilds)
 {
-    static const char* const value_text[] = {
-        "?", "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const char* const value_text[] = {"?", "A", "2", "3",  "4", "5", "6",
+                                             "7", "8", "9", "10", "J", "Q", "K"};
     static const char suit_text[] = "?CSHD";
     std::ostringstream out;
     for (int p = 1; p <= 5; p++) {
@@ -250,7 +250,7 @@ constexpr int clubs = 1, spades = 2, hearts = 3, diamonds = 4;
 
 void check_row(const table_row& row, int have_wilds)
 {
-    Hand h{};
+    Hand h {};
     for (int p = 1; p <= 5; p++) {
         h[p].value = row.value[p - 1];
         h[p].suit = row.suit[p - 1] != 0 ? row.suit[p - 1] : (p - 1) % 4 + 1;
@@ -277,10 +277,10 @@ void check_row(const table_row& row, int have_wilds)
 
 TEST(HandEval, NamesOfTheRanks)
 {
-    const char* const expected[12] = {
-        "nothing", "a pair", "two pair", "three of a kind", "a straight", "a flush",
-        "a full house", "four of a kind", "five of a kind", "a straight flush",
-        "a royal flush", "an Oklahoma"};
+    const char* const expected[12] = {"nothing",          "a pair",         "two pair",
+                                      "three of a kind",  "a straight",     "a flush",
+                                      "a full house",     "four of a kind", "five of a kind",
+                                      "a straight flush", "a royal flush",  "an Oklahoma"};
     for (int rank = nothing; rank <= oklahoma; rank++)
         EXPECT_STREQ(hand_name[rank], expected[rank]) << "rank " << rank;
 }
@@ -474,4 +474,4 @@ TEST(HandEval, CensusCounts)
     }
 }
 
-} // namespace
+}  // namespace

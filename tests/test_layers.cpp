@@ -75,9 +75,10 @@ TEST(Layers, GameCodeSeesOnlyThePlatformHeadersMadeForIt)
         for (const std::string& inc : includes_of(f)) {
             bool platform = starts_with(inc, "\"platform/");
             bool hidden = inc == "\"platform/backend.h\"" || inc == "\"platform/picture.h\"" ||
-                          inc == "\"platform/internal.h\"" || inc == "\"platform/narrator.h\"" ||
-                          starts_with(inc, "\"platform/backends/");
-            bool ok = inc[0] == '<' ? !names_window_system(inc) : names_game(inc) || (platform && !hidden);
+                inc == "\"platform/internal.h\"" || inc == "\"platform/narrator.h\"" ||
+                starts_with(inc, "\"platform/backends/");
+            bool ok = inc[0] == '<' ? !names_window_system(inc)
+                                    : names_game(inc) || (platform && !hidden);
             EXPECT_TRUE(ok) << f.lexically_relative(src) << " includes " << inc;
         }
     }

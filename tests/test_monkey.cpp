@@ -23,9 +23,14 @@ namespace {
 std::vector<std::string> random_keys(unsigned seed, size_t count)
 {
     std::mt19937 gen(seed);
-    struct choice { int weight; const char* keys; } mix[] = {
-        {20, "12345"}, {4, "06789"}, {26, "\r"}, {2, "\x1b"}, {14, "UD"},
-        {10, "abcdefghijklmnopqrstuvwxyzHPS "}, {4, "\b"}, {2, "X"}, {3, "?"}, {1, "W"},
+    struct choice {
+        int weight;
+        const char* keys;
+    } mix[] = {
+        {20, "12345"}, {4, "06789"}, {26, "\r"},
+        {2, "\x1b"},   {14, "UD"},   {10, "abcdefghijklmnopqrstuvwxyzHPS "},
+        {4, "\b"},     {2, "X"},     {3, "?"},
+        {1, "W"},
     };
     int total = 0;
     for (const auto& m : mix)
@@ -40,16 +45,37 @@ std::vector<std::string> random_keys(unsigned seed, size_t count)
         std::string set = m->keys;
         char k = set[std::uniform_int_distribution<size_t>(0, set.size() - 1)(gen)];
         switch (k) {
-        case '\r': out.push_back("<enter>"); break;
-        case '\x1b': out.push_back("<esc>"); break;
-        case '\b': out.push_back("<bksp>"); break;
-        case 'U': out.push_back("<up>"); break;
-        case 'D': out.push_back("<down>"); break;
-        case 'X': out.push_back("<del>"); break;
-        case ' ': out.push_back("<space>"); break;
-        case '?': out.push_back("<code:" + std::to_string(std::uniform_int_distribution<int>(1, 255)(gen)) + ">"); break;
-        case 'W': out.push_back("<wait:" + std::to_string(std::uniform_int_distribution<int>(1, 3000)(gen)) + ">"); break;
-        default: out.push_back(std::string(1, k));
+        case '\r':
+            out.push_back("<enter>");
+            break;
+        case '\x1b':
+            out.push_back("<esc>");
+            break;
+        case '\b':
+            out.push_back("<bksp>");
+            break;
+        case 'U':
+            out.push_back("<up>");
+            break;
+        case 'D':
+            out.push_back("<down>");
+            break;
+        case 'X':
+            out.push_back("<del>");
+            break;
+        case ' ':
+            out.push_back("<space>");
+            break;
+        case '?':
+            out.push_back(
+                "<code:" + std::to_string(std::uniform_int_distribution<int>(1, 255)(gen)) + ">");
+            break;
+        case 'W':
+            out.push_back(
+                "<wait:" + std::to_string(std::uniform_int_distribution<int>(1, 3000)(gen)) + ">");
+            break;
+        default:
+            out.push_back(std::string(1, k));
         }
     }
     return out;
@@ -81,7 +107,7 @@ struct deal_model {
 
     static std::string label_of(int n)
     {
-        static const char* const value[13] = {"K", "A", "2", "3", "4", "5", "6",
+        static const char* const value[13] = {"K", "A", "2", "3",  "4", "5", "6",
                                               "7", "8", "9", "10", "J", "Q"};
         // Clubs and spades (1..26) carry red labels, hearts and diamonds black ones.
         return std::string(value[n % 13]) + (n <= 26 ? " red" : " black");
@@ -124,7 +150,7 @@ struct deal_model {
             return;
         dealing = false;
         bool ok = dealt.size() <= 20 && player.size() >= 5 && dealer.size() >= 5 &&
-                  dealt.size() == player.size() + dealer.size();
+            dealt.size() == player.size() + dealer.size();
         std::vector<std::string> want_player, want_dealer;
         if (ok) {
             size_t player_draws = player.size() - 5;
@@ -137,7 +163,8 @@ struct deal_model {
             ok = want_player == player && want_dealer == dealer;
         }
         checked++;
-        EXPECT_TRUE(ok) << dealt.size() << " cards dealt; the labels drawn differ from the deck model";
+        EXPECT_TRUE(ok) << dealt.size()
+                        << " cards dealt; the labels drawn differ from the deck model";
         bad += !ok;
     }
 };
@@ -244,7 +271,6 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
     ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
-
     checker check;
     size_t used = 0;
     int programs = 0;
@@ -298,8 +324,9 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
     EXPECT_EQ(check.bad, 0);
     EXPECT_EQ(check.deal.bad, 0);
     EXPECT_GT(check.deal.checked, 100) << "hardly a deal was compared with the model";
-    std::printf("monkey seed %u: %zu keys, %d programs, %d rounds, %d deals modelled, longest %ld ms\n",
-                seed, used, programs, check.rounds, check.deal.checked, longest);
+    std::printf(
+        "monkey seed %u: %zu keys, %d programs, %d rounds, %d deals modelled, longest %ld ms\n",
+        seed, used, programs, check.rounds, check.deal.checked, longest);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Monkey, ::testing::Values(1u, 2u, 3u));

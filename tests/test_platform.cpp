@@ -1,6 +1,6 @@
 // The platform layer: drawing primitives, keys, clock, generator, conversions, files.
-#include "platform/backend.h"
 #include "harness.h"
+#include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -109,19 +109,19 @@ TEST(Graphics, FarOffLinesClipAndFollowTheTrueLine)
         int x1, y1, x2, y2;
         int lit;  // the exact count where it is plain, else -1
     } cases[] = {
-        {lo, 100, hi, 100, 640},       // a whole row
-        {hi, 100, lo, 100, 640},       // drawn the other way
-        {100, lo, 100, hi, 480},       // a whole column
-        {lo, lo, hi, hi, 480},         // through (0, 0) at 45 degrees
+        {lo, 100, hi, 100, 640},            // a whole row
+        {hi, 100, lo, 100, 640},            // drawn the other way
+        {100, lo, 100, hi, 480},            // a whole column
+        {lo, lo, hi, hi, 480},              // through (0, 0) at 45 degrees
         {lo + 400, hi, hi, lo + 400, 400},  // x + y = 399
         {320, 240, hi, hi / 3, -1},
         {320, 240, lo, hi, -1},
-        {0, 0, hi, 1, 640},            // a rise of one pixel over the whole int range
+        {0, 0, hi, 1, 640},  // a rise of one pixel over the whole int range
         {5, 7, 9, hi, -1},
-        {lo, lo, lo, hi, 0},           // all off screen
+        {lo, lo, lo, hi, 0},  // all off screen
         {lo, -5, hi, -5, 0},
         {5000, 5000, hi, hi, 0},
-        {-5, -5, 10, 10, 11},          // a short line half off screen, as before
+        {-5, -5, 10, 10, 11},  // a short line half off screen, as before
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
@@ -176,8 +176,8 @@ TEST(Graphics, FarOffBarsAndDiscsClip)
         {true, 320, 240, hi, hi, 0, 640 * 480},  // the screen deep inside the disc
         {true, 320, 240, lo, lo, 0, 640 * 480},  // a radius of INT_MIN is one of 2^31
         {true, 0, 0, hi, hi, 0, 640 * 480},
-        {true, 320, 240, hi, 0, 640, 0},         // flat: one row, all outline
-        {true, hi, hi, hi, hi, 0, 0},            // the screen in a corner of its box, outside it
+        {true, 320, 240, hi, 0, 640, 0},  // flat: one row, all outline
+        {true, hi, hi, hi, hi, 0, 0},     // the screen in a corner of its box, outside it
         {true, lo, lo, 5, 5, 0, 0},
         {true, hi, 240, 3, hi, 0, 0},
     };
@@ -222,7 +222,9 @@ TEST(Graphics, PatternBarsOfAnyWidthKeepTheHatchOfTheScreen)
     run("", [] {
         // Three lit pixels of every eight along a row, one further left each row
         // down, fixed to the screen rather than to the bar.
-        struct { int left, top, right, bottom; } bars[] = {
+        struct {
+            int left, top, right, bottom;
+        } bars[] = {
             {3, 5, 3, 9}, {1, 1, 6, 2}, {5, 20, 70, 41}, {633, 470, 700, 500}, {-4, -4, 12, 3},
         };
         for (const auto& b : bars) {
@@ -242,7 +244,9 @@ TEST(Graphics, PatternBarsOfAnyWidthKeepTheHatchOfTheScreen)
 TEST(Graphics, TextClippedAtEachEdgeKeepsThePixelsOnScreen)
 {
     run("", [] {
-        struct { int font, size, x, y; } cases[] = {
+        struct {
+            int font, size, x, y;
+        } cases[] = {
             {SANS_SERIF_FONT, 5, -37, 200}, {SANS_SERIF_FONT, 10, 560, -40},
             {EUROPEAN_FONT, 4, 300, 455},   {DEFAULT_FONT, 3, 600, 470},
             {EUROPEAN_FONT, 1, -3, -2},
@@ -256,10 +260,13 @@ TEST(Graphics, TextClippedAtEachEdgeKeepsThePixelsOnScreen)
             // The model: every pixel the font plots, where it falls on screen.
             static std::vector<unsigned char> want;
             want.assign(640 * 480, BLACK);
-            font_draw(c.font, c.size, c.x, c.y, text, [](int x, int y, void*) {
-                if (x >= 0 && x < 640 && y >= 0 && y < 480)
-                    want[y * 640 + x] = YELLOW;
-            }, nullptr);
+            font_draw(
+                c.font, c.size, c.x, c.y, text,
+                [](int x, int y, void*) {
+                    if (x >= 0 && x < 640 && y >= 0 && y < 480)
+                        want[y * 640 + x] = YELLOW;
+                },
+                nullptr);
             int differ = 0;
             for (int i = 0; i < 640 * 480; i++)
                 differ += framebuffer()[i] != want[i];
@@ -356,7 +363,10 @@ TEST(Clock, AdvancesInWholeTicks)
 
 TEST(Random, FirstValuesForSeveralSeeds)
 {
-    struct { unsigned seed; int values[5]; } cases[] = {
+    struct {
+        unsigned seed;
+        int values[5];
+    } cases[] = {
         {0, {0, 346, 130, 10982, 1090}},
         {1, {346, 130, 10982, 1090, 11656}},
         {12345, {15301, 24996, 10921, 23577, 19316}},
@@ -377,11 +387,21 @@ TEST(Convert, IntegersBothWays)
     EXPECT_STREQ(buf, "-12");
     int_to_text(0, buf);
     EXPECT_STREQ(buf, "0");
-    struct { const char* text; long value; } cases[] = {
-        {"42", 42}, {"  \t-7x", -7}, {"+9", 9}, {"abc", 0}, {"", 0}, {"-", 0}, {"1 2", 1},
+    struct {
+        const char* text;
+        long value;
+    } cases[] = {
+        {"42", 42},
+        {"  \t-7x", -7},
+        {"+9", 9},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"1 2", 1},
         {"9999999999999999999999999999999999999999", LONG_MAX},
         {"-9999999999999999999999999999999999999999", LONG_MIN},
-        {"9223372036854775807", LONG_MAX}, {"-9223372036854775808", LONG_MIN},
+        {"9223372036854775807", LONG_MAX},
+        {"-9223372036854775808", LONG_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text_to_long(c.text), c.value) << c.text;
@@ -389,7 +409,11 @@ TEST(Convert, IntegersBothWays)
 
 TEST(Convert, FloatTexts)
 {
-    struct { float v; const char* g; const char* whole; } cases[] = {
+    struct {
+        float v;
+        const char* g;
+        const char* whole;
+    } cases[] = {
         {100.0f, "100", "100"},
         {1230.0f, "1230", "1230"},
         {999990.0f, "999990", "999990"},
@@ -398,7 +422,7 @@ TEST(Convert, FloatTexts)
         {12345670.0f, "1.23457e+07", "12345670"},
         {0.0f, "0", "0"},
         {-20.0f, "-20", "20"},
-        {2.5f, "2.5", "2"},   // ties to even, as the C library rounds
+        {2.5f, "2.5", "2"},  // ties to even, as the C library rounds
         {3.5f, "3.5", "4"},
     };
     for (const auto& c : cases) {
@@ -475,7 +499,9 @@ TEST(TextFile, BoundedFieldLeavesTheRestOfTheLine)
 
 TEST(Script, MalformedTokensNameTokenAndLine)
 {
-    struct { std::string script, message; } cases[] = {
+    struct {
+        std::string script, message;
+    } cases[] = {
         {"1 2\n<enter> <bogus>", "bad token '<bogus>' on line 2"},
         {"<code:256>", "bad token '<code:256>' on line 1"},
         {"<wait:abc>", "bad token '<wait:abc>' on line 1"},
@@ -530,9 +556,9 @@ TEST(Runner, TranscriptRecordsTextClearsKeysAndTheEnd)
 TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
 {
     headless_result r = run("", [] {
-        for (;;)
-            kbhit();
-    }).result;
+                            for (;;)
+                                kbhit();
+                        }).result;
     EXPECT_FALSE(r.program_ended);
     EXPECT_GE(r.virtual_ms, 60000);
     EXPECT_LT(r.virtual_ms, 61000);
@@ -543,10 +569,26 @@ TEST(Runner, PollingPastTheScriptEndsAfterSixtyVirtualSeconds)
 // waits for a key the script holds back.
 TEST(Runner, VirtualTimeLimitStopsAProgramThatNeverEnds)
 {
-    struct { const char* keys; long limit; void (*program)(); } cases[] = {
-        {"x", 5000, [] { for (;;) clock_ms(); }},
-        {"x", 5000, [] { for (;;) kbhit(); }},
-        {"<wait:3000> x", 2000, [] { for (;;) clock_ms(); }},
+    struct {
+        const char* keys;
+        long limit;
+        void (*program)();
+    } cases[] = {
+        {"x", 5000,
+         [] {
+             for (;;)
+                 clock_ms();
+         }},
+        {"x", 5000,
+         [] {
+             for (;;)
+                 kbhit();
+         }},
+        {"<wait:3000> x", 2000,
+         [] {
+             for (;;)
+                 clock_ms();
+         }},
     };
     for (const auto& c : cases) {
         headless_options o;

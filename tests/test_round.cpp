@@ -14,7 +14,7 @@
 
 namespace {
 
-Card c(int value, int suit) { return Card{value, suit}; }
+Card c(int value, int suit) { return Card {value, suit}; }
 
 TEST(DealerRule, KeepsByItsFourRulesInOrder)
 {
@@ -40,7 +40,10 @@ TEST(DealerRule, KeepsByItsFourRulesInOrder)
         {"a wild deuce alone", {c(5, 1), c(2, 2), c(9, 3), c(11, 4), c(13, 1)}, 1, "01000"},
         {"wild deuces and a pair", {c(2, 1), c(5, 2), c(5, 3), c(2, 4), c(9, 1)}, 1, "11110"},
         {"wild flush kept whole", {c(2, 1), c(3, 3), c(6, 3), c(9, 3), c(12, 3)}, 1, "11111"},
-        {"wild oklahoma keeps the deuce", {c(2, 1), c(5, 2), c(6, 3), c(7, 4), c(8, 1)}, 1, "10000"},
+        {"wild oklahoma keeps the deuce",
+         {c(2, 1), c(5, 2), c(6, 3), c(7, 4), c(8, 1)},
+         1,
+         "10000"},
         {"wild mode without a deuce", {c(13, 1), c(11, 2), c(9, 3), c(5, 4), c(3, 1)}, 1, "10000"},
     };
     for (const auto& t : cases) {

@@ -88,7 +88,8 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         EXPECT_EQ(o.status, c.status) << c.what << "\n" << o.err;
         if (*c.message)
             EXPECT_NE(o.err.find(std::string("poker-headless: ") + c.message), std::string::npos)
-                << c.what << "\n" << o.err;
+                << c.what << "\n"
+                << o.err;
         else
             EXPECT_EQ(o.err, "") << c.what;
         bool ran = o.out.rfind("clear\n", 0) == 0;

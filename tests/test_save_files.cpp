@@ -27,7 +27,6 @@ namespace {
 
 class SaveFiles : public temp_dir_test {};
 
-
 std::string run(const std::string& keys, std::function<void()> fn)
 {
     return run_function(keys, std::move(fn), 5).transcript;
@@ -44,6 +43,7 @@ const std::string flt_max_digits = "340282346638528859811704183484516925440";
 
 TEST_F(SaveFiles, GameFileShowsInTheChooserAndLoads)
 {
+    // clang-format off
     struct {
         const char* what;
         bool exists;
@@ -105,6 +105,7 @@ TEST_F(SaveFiles, GameFileShowsInTheChooserAndLoads)
          std::string(24, 'A') + std::string(80, 'B') + "7\r\n0\r\n10\r\n",
          {{85, std::string(24, 'A')}, {445, "Dueces wild"}, {295, "$0"}}, 0, 0, 7, "GAME LOADED!"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove("game0.sve");
@@ -197,16 +198,16 @@ TEST_F(SaveFiles, DriftedBigMoneyIsSavedAsTheNearestWholeTens)
         const char* line;  // the money line saved
         float loaded;
     } cases[] = {
-        {100000008, "1e+08", 100000000},          // 8 down; 100000040 is 32 up
+        {100000008, "1e+08", 100000000},  // 8 down; 100000040 is 32 up
         {-100000008, "-1e+08", -100000000},
-        {67108896, "6.710888e+07", 67108880},     // 16 down, 24 up
-        {16777216, "1.677722e+07", 16777220},     // 4 up, 6 down
-        {33554436, "3.355444e+07", 33554440},     // 4 up; 33554420 is 16 down
-        {100000000, "1e+08", 100000000},          // a whole multiple keeps today's rule
+        {67108896, "6.710888e+07", 67108880},  // 16 down, 24 up
+        {16777216, "1.677722e+07", 16777220},  // 4 up, 6 down
+        {33554436, "3.355444e+07", 33554440},  // 4 up; 33554420 is 16 down
+        {100000000, "1e+08", 100000000},       // a whole multiple keeps today's rule
         {1000000640, "1.00000064e+09", 1000000640},
         {16777210, "1.677721e+07", 16777210},
-        {105, "105", 105},                        // no drift below 2^24: saved as it is
-        {FLT_MAX, "3.4028235e+38", FLT_MAX},      // a whole multiple to the load check
+        {105, "105", 105},                    // no drift below 2^24: saved as it is
+        {FLT_MAX, "3.4028235e+38", FLT_MAX},  // a whole multiple to the load check
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -370,7 +371,7 @@ TEST_F(SaveFiles, DirectoryFile)
         const char* bytes;
         int number;
     } cases[] = {
-        {"", 0},       {"\r\n", 0}, {"0\r\n", 0}, {"7\r\n", 7}, {"9", 9},
+        {"", 0},       {"\r\n", 0},  {"0\r\n", 0},  {"7\r\n", 7},  {"9", 9},
         {"12\r\n", 1}, {"x\r\n", 0}, {" 5\r\n", 0}, {"-3\r\n", 0}, {"+4\r\n", 0},
     };
     for (const auto& c : cases) {

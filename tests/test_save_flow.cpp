@@ -67,13 +67,13 @@ TEST_F(SaveFlow, SecondSaveOffersOneNewSlot)
     // Onto the new slot 1: the directory rises to 1, slot 0 stays.
     auto texts = run("<down><enter>Al<enter>", [] { save_game(250, 1); });
     EXPECT_EQ(row_of(texts, 0),
-              (std::vector<std::string>{"85:1:Bob", "445:1:No wilds", "295:1:$100"}));
+              (std::vector<std::string> {"85:1:Bob", "445:1:No wilds", "295:1:$100"}));
     std::vector<std::string> row1 = row_of(texts, 1);
     ASSERT_GE(row1.size(), 4u);
     // Listed empty, erased, the amount and setting to be saved, then the editor.
     EXPECT_EQ(std::vector<std::string>(row1.begin(), row1.begin() + 4),
-              (std::vector<std::string>{"85:1:Empty Slot", "85:0:Empty Slot", "295:1:$250",
-                                        "445:1:Dueces wild"}));
+              (std::vector<std::string> {"85:1:Empty Slot", "85:0:Empty Slot", "295:1:$250",
+                                         "445:1:Dueces wild"}));
     EXPECT_TRUE(row_of(texts, 2).empty());
     EXPECT_EQ(file_bytes("master.sve"), "1\r\n");
     EXPECT_EQ(file_bytes("game1.sve"), game("Al", 1, "250"));
@@ -84,7 +84,7 @@ TEST_F(SaveFlow, SecondSaveOffersOneNewSlot)
     std::vector<std::string> row0 = row_of(texts, 0);
     ASSERT_GE(row0.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(row0.begin(), row0.begin() + 9),
-              (std::vector<std::string>{
+              (std::vector<std::string> {
                   "85:1:Bob", "445:1:No wilds", "295:1:$100",  // the chooser
                   "445:0:No wilds", "295:0:$100",              // old values erased
                   "295:1:$1234560", "445:1:No wilds",          // new values previewed
@@ -193,8 +193,8 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
     const std::string old_master = "1 old\r\n";
     struct {
         const char* what;
-        long size_limit;         // bytes a written file may hold, or -1: no limit
-        const char* folder;      // a folder in the place of this file, or nullptr
+        long size_limit;     // bytes a written file may hold, or -1: no limit
+        const char* folder;  // a folder in the place of this file, or nullptr
         std::string master_after;
         bool editor_runs;
         const char* listing_after;

@@ -227,8 +227,8 @@ TEST_F(HostileFolder, NewFileIsCreatedOnlyWhereNothingIs)
     struct {
         kind planted;
         bool exists;
-    } cases[] = {{plain, false}, {plain, true}, {folder, true}, {fifo, true},
-                 {link_outside, true}, {link_device, true}};
+    } cases[] = {{plain, false}, {plain, true},        {folder, true},
+                 {fifo, true},   {link_outside, true}, {link_device, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.planted) * 2 + c.exists);
         for (const auto& e : fs::directory_iterator("."))

@@ -19,10 +19,7 @@ namespace {
 
 class SaveReplay : public temp_dir_test {};
 
-std::string script(const std::string& name)
-{
-    return source_file("tests/replay/" + name);
-}
+std::string script(const std::string& name) { return source_file("tests/replay/" + name); }
 
 struct replay {
     std::vector<std::string> story;
@@ -140,12 +137,12 @@ TEST_F(SaveReplay, SaveQuitStartAgainLoadAndPlayOn)
     EXPECT_EQ(money_shown(second), saved);
     int saved2 = after_round(saved, banner2);
     std::string row0 = "  Ann\n  Dueces wild\n  $" + std::to_string(saved) + "\n";
-    EXPECT_EQ(story_text(second), "Main Menu:\nSelect slot:\n" + row0 +
-                                      "message GAME LOADED!\nYour money: $" +
-                                      std::to_string(saved) + "\n" + banner2 +
-                                      "\nIn-Game Menu:\nSelect slot:\n" + row0 +
-                                      "  Empty Slot\nmessage GAME SAVED!\nIn-Game Menu:\n"
-                                      "message Goodbye!\n");
+    EXPECT_EQ(story_text(second),
+              "Main Menu:\nSelect slot:\n" + row0 + "message GAME LOADED!\nYour money: $" +
+                  std::to_string(saved) + "\n" + banner2 + "\nIn-Game Menu:\nSelect slot:\n" +
+                  row0 +
+                  "  Empty Slot\nmessage GAME SAVED!\nIn-Game Menu:\n"
+                  "message Goodbye!\n");
     EXPECT_EQ(file_bytes("master.sve"), "1\r\n");
     EXPECT_EQ(file_bytes("game0.sve"), "Ann\r\n1\r\n" + std::to_string(saved) + "\r\n");
     EXPECT_EQ(file_bytes("game1.sve"), "Bo\r\n1\r\n" + std::to_string(saved2) + "\r\n");
@@ -169,11 +166,12 @@ TEST_F(SaveReplay, EscInEitherChooserChangesNothing)
     replay r = play("saves_esc_chooser.keys", 4);
     EXPECT_TRUE(r.program_ended);
     std::string banner = banner_of(r);
-    EXPECT_EQ(story_text(r), "Main Menu:\nSelect slot:\n  Keep\n  No wilds\n  $500\nMain Menu:\n"
-                             "Your money: $100\n" +
-                                 banner +
-                                 "\nIn-Game Menu:\nSelect slot:\n  Keep\n  No wilds\n  $500\n"
-                                 "  Empty Slot\nIn-Game Menu:\nmessage Goodbye!\n");
+    EXPECT_EQ(story_text(r),
+              "Main Menu:\nSelect slot:\n  Keep\n  No wilds\n  $500\nMain Menu:\n"
+              "Your money: $100\n" +
+                  banner +
+                  "\nIn-Game Menu:\nSelect slot:\n  Keep\n  No wilds\n  $500\n"
+                  "  Empty Slot\nIn-Game Menu:\nmessage Goodbye!\n");
     EXPECT_EQ(file_bytes("master.sve"), "0\r\n");
     EXPECT_EQ(file_bytes("game0.sve"), game0);
     EXPECT_EQ(file_bytes("game1.sve"), "<missing>");

@@ -31,22 +31,22 @@ TEST(Menus, KeySequencesGiveTheChosenIndex)
     } cases[] = {
         {0, 0, "<enter>", 0},
         {0, 0, "<down><enter>", 1},
-        {0, 0, "<up><enter>", 4},                        // wraps to the last item
+        {0, 0, "<up><enter>", 4},                            // wraps to the last item
         {0, 0, "<down><down><down><down><down><enter>", 0},  // and back to the first
-        {0, 0, "P<enter>", 1},                           // capital P is code 80
-        {0, 0, "H<enter>", 4},                           // capital H is code 72
-        {0, 0, "ax<tab><code:0><space><enter>", 0},      // other keys leave the cursor
+        {0, 0, "P<enter>", 1},                               // capital P is code 80
+        {0, 0, "H<enter>", 4},                               // capital H is code 72
+        {0, 0, "ax<tab><code:0><space><enter>", 0},          // other keys leave the cursor
         {0, 0, "<esc>", -1},
         {0, 0, "<down><down><esc>", -1},
         {2, 0, "<down><down><enter>", 2},
         {2, 0, "<up><up><enter>", 3},
         {1, 0, "<enter>", 0},
-        {1, 1, "<enter>", 1},                            // opens on the current setting
+        {1, 1, "<enter>", 1},  // opens on the current setting
         {1, 1, "<down><enter>", 0},
         {1, 0, "<up><enter>", 1},
-        {1, -3, "<enter>", 1},                           // below 0 wraps to the last
-        {1, 7, "<enter>", 0},                            // above 1 wraps to the first
-        {1, 7, "<up><enter>", 1},                        // the 0 of <up> wraps first
+        {1, -3, "<enter>", 1},     // below 0 wraps to the last
+        {1, 7, "<enter>", 0},      // above 1 wraps to the first
+        {1, 7, "<up><enter>", 1},  // the 0 of <up> wraps first
         {1, 1, "<esc>", -1},
     };
     for (const auto& c : cases) {
@@ -74,16 +74,16 @@ TEST(Menus, OptionsMenuOnAnyIntSetting)
         const char* keys;
         int result;
     } cases[] = {
-        {hi, "<enter>", 0},       {hi, "P<enter>", 0},      {hi, "H<enter>", 0},
-        {lo, "<enter>", 1},       {lo, "H<enter>", 1},      {lo, "P<enter>", 1},
-        {hi - 1, "P<enter>", 0},  {lo + 1, "H<enter>", 1},
-        {2, "H<enter>", 1},       // moves onto the last item
-        {-1, "P<enter>", 0},      // moves onto the first item
-        {3, "H<enter>", 0},       {-2, "P<enter>", 1},
-        {71582787, "<enter>", 0}, // its arrow's row is past the int range
-        {-71582788, "<enter>", 1},
-        {hi, "<esc>", -1},
-        {hi, "PP<enter>", 1},     // in range after the first key
+        {hi, "<enter>", 0},        {hi, "P<enter>", 0},
+        {hi, "H<enter>", 0},       {lo, "<enter>", 1},
+        {lo, "H<enter>", 1},       {lo, "P<enter>", 1},
+        {hi - 1, "P<enter>", 0},   {lo + 1, "H<enter>", 1},
+        {2, "H<enter>", 1},   // moves onto the last item
+        {-1, "P<enter>", 0},  // moves onto the first item
+        {3, "H<enter>", 0},        {-2, "P<enter>", 1},
+        {71582787, "<enter>", 0},  // its arrow's row is past the int range
+        {-71582788, "<enter>", 1}, {hi, "<esc>", -1},
+        {hi, "PP<enter>", 1},  // in range after the first key
     };
     for (const auto& c : cases) {
         int got = -99;
@@ -143,7 +143,8 @@ TEST(Menus, DrawsTitleItemsAndCursor)
     EXPECT_NE(s.find(" 15 4 3 3 \"Main Menu:\""), std::string::npos);
     const char* items[] = {"Start Game", "Load Game", "Instructions", "Options", "Exit"};
     for (int i = 0; i < 5; i++) {
-        std::string want = "text 85 " + std::to_string(30 * (i + 1)) + " 1 3 3 \"" + items[i] + "\"";
+        std::string want =
+            "text 85 " + std::to_string(30 * (i + 1)) + " 1 3 3 \"" + items[i] + "\"";
         EXPECT_NE(s.find(want), std::string::npos) << want;
     }
 }
@@ -182,7 +183,10 @@ TEST(Screens, InstructionPagesAreDrawnInFull)
 
 TEST(Banners, WinLoseTieTexts)
 {
-    struct { int winner; const char* text; } cases[] = {
+    struct {
+        int winner;
+        const char* text;
+    } cases[] = {
         {1, "YOU WIN!"}, {0, "YOU LOSE!"}, {2, "YOU TIE!"}, {7, "YOU TIE!"}, {-1, "YOU TIE!"}};
     for (const auto& c : cases) {
         game_run t = run("<enter>", [&] { display_win(c.winner); });
@@ -202,7 +206,8 @@ TEST(Banners, BannerCyclesUntilAKeyArrives)
     game_run t = run("<wait:50> x", [] { display_win(1); });
     std::string s = without_key_times(t.transcript);
     size_t passes = 0;
-    for (size_t at = s.find("\"YOU WIN!\""); at != std::string::npos; at = s.find("\"YOU WIN!\"", at + 1))
+    for (size_t at = s.find("\"YOU WIN!\""); at != std::string::npos;
+         at = s.find("\"YOU WIN!\"", at + 1))
         passes++;
     EXPECT_GT(passes, 30u);
     EXPECT_NE(s.find("key 120\nend program"), std::string::npos);

@@ -10,9 +10,9 @@
 namespace {
 
 const char* const rank_enumerator[12] = {
-    "nothing", "pair", "two_pair", "three_of_a_kind", "straight", "flush_hand",
-    "full_house", "four_of_a_kind", "five_of_a_kind", "straight_flush", "royal_flush",
-    "oklahoma",
+    "nothing",        "pair",           "two_pair",    "three_of_a_kind",
+    "straight",       "flush_hand",     "full_house",  "four_of_a_kind",
+    "five_of_a_kind", "straight_flush", "royal_flush", "oklahoma",
 };
 
 int print_counts()
@@ -24,8 +24,9 @@ int print_counts()
         for (int rank = 0; rank < 12; rank++) {
             std::printf("wilds=%d %s %ld\n", wilds, rank_enumerator[rank], count[rank]);
             if (count[rank] != census_of_record[wilds][rank]) {
-                std::fprintf(stderr, "poker-census: wilds=%d %s: %ld hands where the record has %ld\n",
-                             wilds, rank_enumerator[rank], count[rank], census_of_record[wilds][rank]);
+                std::fprintf(
+                    stderr, "poker-census: wilds=%d %s: %ld hands where the record has %ld\n",
+                    wilds, rank_enumerator[rank], count[rank], census_of_record[wilds][rank]);
                 as_recorded = false;
             }
         }
@@ -65,7 +66,7 @@ struct number_text {
 
 number_text format(int n, char separator)
 {
-    number_text t{};
+    number_text t {};
     char digits[5];
     int count = 0;
     do {
@@ -101,7 +102,7 @@ int print_list()
     return out.failed ? 1 : 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -25,10 +25,7 @@ static const program_info info = {
     "  --speech FILE|-     write what the narrator says, one utterance a line\n",
 };
 
-static int usage(const std::string& why)
-{
-    return usage_error(info, why);
-}
+static int usage(const std::string& why) { return usage_error(info, why); }
 
 // Reads a stream that cannot be read twice (a pipe, the terminal) into memory.
 static bool read_all(std::FILE* in, std::string& out, std::string& why)
@@ -184,7 +181,8 @@ int main(int argc, char** argv)
         }
     }
     if (r.status != 0) {
-        // Mended: a transcript or shot that could not be written no longer ends in silence with status 0.
+        // Mended: a transcript or shot that could not be written no longer ends in silence with
+        // status 0.
         std::fprintf(stderr, "poker-headless: %s\n", r.error.c_str());
         return r.status;
     }

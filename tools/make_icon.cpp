@@ -32,9 +32,11 @@ void draw_ace_of_spades()
     initgraph(&driver, &mode, "");
     setcolor(DARKGRAY);
     line(crop_left, crop_top, crop_left + crop_width - 1, crop_top);
-    line(crop_left, crop_top + crop_height - 1, crop_left + crop_width - 1, crop_top + crop_height - 1);
+    line(crop_left, crop_top + crop_height - 1, crop_left + crop_width - 1,
+         crop_top + crop_height - 1);
     line(crop_left, crop_top, crop_left, crop_top + crop_height - 1);
-    line(crop_left + crop_width - 1, crop_top, crop_left + crop_width - 1, crop_top + crop_height - 1);
+    line(crop_left + crop_width - 1, crop_top, crop_left + crop_width - 1,
+         crop_top + crop_height - 1);
     draw_card_xy(2, 1, card_x, card_y, 1);
 }
 
@@ -60,7 +62,8 @@ std::vector<unsigned char> scale_to_icon()
                 double h = std::min<double>(sy + 1, sy1) - std::max<double>(sy, sy0);
                 if (h <= 0)
                     continue;
-                for (int sx = std::max(0, static_cast<int>(sx0)); sx < crop_width && sx < sx1; sx++) {
+                for (int sx = std::max(0, static_cast<int>(sx0)); sx < crop_width && sx < sx1;
+                     sx++) {
                     double w = std::min<double>(sx + 1, sx1) - std::max<double>(sx, sx0);
                     if (w <= 0)
                         continue;

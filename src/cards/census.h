@@ -18,7 +18,7 @@ struct hand_walk {
     {
         for (int k = 1; k <= 52; k++)
             card[k] = card_from_number(k);
-        hand[0] = Card{0, 0};
+        hand[0] = Card {0, 0};
         for (int p = 1; p <= 5; p++)
             hand[p] = card[number[p - 1]];
     }
@@ -42,8 +42,7 @@ struct hand_walk {
 };
 
 // visit(walk) once for every hand, in the walk's order.
-template <typename Visit>
-void for_each_hand(Visit&& visit)
+template <typename Visit> void for_each_hand(Visit&& visit)
 {
     hand_walk walk;
     do

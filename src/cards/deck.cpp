@@ -9,10 +9,7 @@ void initilize_deck(Deck deck)
         deck[k] = k;
 }
 
-int deck_slot(int r)
-{
-    return r * 52 / 32768 + 1;
-}
+int deck_slot(int r) { return r * 52 / 32768 + 1; }
 
 // Rejection sampling: an emptied slot costs one more random value.
 int deal_card(Deck deck)

@@ -4,9 +4,9 @@
 #include "cards/hand_eval.h"
 
 const char* const hand_name[12] = {
-    "nothing", "a pair", "two pair", "three of a kind", "a straight", "a flush",
-    "a full house", "four of a kind", "five of a kind", "a straight flush",
-    "a royal flush", "an Oklahoma",
+    "nothing",        "a pair",           "two pair",      "three of a kind",
+    "a straight",     "a flush",          "a full house",  "four of a kind",
+    "five of a kind", "a straight flush", "a royal flush", "an Oklahoma",
 };
 
 namespace {
@@ -57,32 +57,38 @@ int run_walk(const int v[], int a, int b, int spare)
 inline int three_run_spare(const int value[], int first, int wilds)
 {
     switch (wilds) {
-    case 0: return run_walk(value, first, first + 2, 0);
-    case 1: return run_walk(value, first, first + 1, 1);
-    default: return wilds;
+    case 0:
+        return run_walk(value, first, first + 2, 0);
+    case 1:
+        return run_walk(value, first, first + 1, 1);
+    default:
+        return wilds;
     }
 }
 
 // An Oklahoma needs the pair itself, or a wild card left over after the run.
-bool makes_oklahoma(int spare, int hand)
-{
-    return (spare >= 0 && hand == pair) || spare > 0;
-}
+bool makes_oklahoma(int spare, int hand) { return (spare >= 0 && hand == pair) || spare > 0; }
 
 // What one wild card does to a rank; the ranks not listed stay as they are.
 int raised_by_wild(int hand)
 {
     switch (hand) {
-    case nothing: return pair;
-    case pair: return three_of_a_kind;
-    case two_pair: return full_house;
-    case three_of_a_kind: return four_of_a_kind;
-    case four_of_a_kind: return five_of_a_kind;
-    default: return hand;
+    case nothing:
+        return pair;
+    case pair:
+        return three_of_a_kind;
+    case two_pair:
+        return full_house;
+    case three_of_a_kind:
+        return four_of_a_kind;
+    case four_of_a_kind:
+        return five_of_a_kind;
+    default:
+        return hand;
     }
 }
 
-} // namespace
+}  // namespace
 
 // The loops below are short and of fixed length; unrolled (the pragmas), the values
 // stay in registers, which halves the time of an evaluation.
@@ -96,7 +102,7 @@ int determine_hand(Hand cards, int have_wilds)
     int value[6] = {};
     int wilds = 0;
     int high_card = 0;
-    unsigned real_suits = 0; // one bit per suit among the real cards
+    unsigned real_suits = 0;  // one bit per suit among the real cards
 #pragma GCC unroll 5
     for (int p = 1; p <= 5; p++) {
         const int v = cards[p].value == 1 ? 14 : cards[p].value;
@@ -120,7 +126,7 @@ int determine_hand(Hand cards, int have_wilds)
             high_card = value[p];
         }
 
-    // Two pairs; a full house and four of a kind pass here too and are raised below.
+        // Two pairs; a full house and four of a kind pass here too and are raised below.
 #pragma GCC unroll 2
     for (int p = 1; p <= 2; p++)
         if (value[p] == value[p + 1] && value[p + 2] == value[p + 3]) {
@@ -158,7 +164,8 @@ int determine_hand(Hand cards, int have_wilds)
 
 #pragma GCC unroll 2
     for (int p = 1; p <= 2; p++)
-        if (value[p] == value[p + 1] && value[p + 1] == value[p + 2] && value[p + 2] == value[p + 3]) {
+        if (value[p] == value[p + 1] && value[p + 1] == value[p + 2] &&
+            value[p + 2] == value[p + 3]) {
             hand = four_of_a_kind;
             high_card = value[p];
         }
@@ -168,8 +175,8 @@ int determine_hand(Hand cards, int have_wilds)
     if (hand == straight_flush && have_straight == 14)
         hand = royal_flush;
 
-    // Kept: the Oklahoma, above the royal flush: a run of three at the low end, then at the high end, of the sorted
-    // hand, wild cards filling gaps.
+    // Kept: the Oklahoma, above the royal flush: a run of three at the low end, then at the high
+    // end, of the sorted hand, wild cards filling gaps.
     if (makes_oklahoma(three_run_spare(value, 1, wilds), hand))
         hand = oklahoma;
     if (makes_oklahoma(three_run_spare(value, 3, wilds), hand))

@@ -4,8 +4,20 @@
 #include "cards/cards.h"
 
 // Ranks in order; the Oklahoma is this game's own top hand.
-enum hands { nothing, pair, two_pair, three_of_a_kind, straight,
-    flush_hand, full_house, four_of_a_kind, five_of_a_kind, straight_flush, royal_flush, oklahoma };
+enum hands {
+    nothing,
+    pair,
+    two_pair,
+    three_of_a_kind,
+    straight,
+    flush_hand,
+    full_house,
+    four_of_a_kind,
+    five_of_a_kind,
+    straight_flush,
+    royal_flush,
+    oklahoma
+};
 
 // The text the round shows for each rank ("You have " + hand_name[rank]).
 extern const char* const hand_name[12];

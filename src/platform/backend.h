@@ -31,7 +31,8 @@ public:
     virtual void on_key_request() {}
     virtual void on_key_read(int /*code*/) {}
     virtual void on_text(int /*x*/, int /*y*/, int /*colour*/, int /*font*/, int /*size*/,
-                         const char* /*text*/) {}
+                         const char* /*text*/)
+    {}
     virtual void on_clear() {}
     // Each value the random stream hands out, in order (tests model the deck by it).
     virtual void on_random(int /*value*/) {}

@@ -10,7 +10,4 @@ long clock_ms()
     return b->millis() / CLOCK_TICK_MS * CLOCK_TICK_MS;
 }
 
-long time_of_day()
-{
-    return active_backend()->seconds_of_day();
-}
+long time_of_day() { return active_backend()->seconds_of_day(); }

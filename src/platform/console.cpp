@@ -1,6 +1,6 @@
 // The key queue: codes in arrival order, never dropped, never flushed.
-#include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/narrator.h"
 
@@ -10,20 +10,11 @@
 // wait for the next screen that reads one, as on the old PC.
 static std::deque<unsigned char> queue;
 
-void keys_reset()
-{
-    queue.clear();
-}
+void keys_reset() { queue.clear(); }
 
-void push_key(int code)
-{
-    queue.push_back(static_cast<unsigned char>(code & 0xFF));
-}
+void push_key(int code) { queue.push_back(static_cast<unsigned char>(code & 0xFF)); }
 
-int queued_keys()
-{
-    return static_cast<int>(queue.size());
-}
+int queued_keys() { return static_cast<int>(queue.size()); }
 
 int kbhit()
 {

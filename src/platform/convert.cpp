@@ -8,10 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-void int_to_text(long v, char* out)
-{
-    std::snprintf(out, 21, "%ld", v);
-}
+void int_to_text(long v, char* out) { std::snprintf(out, 21, "%ld", v); }
 
 long text_to_long(const char* s)
 {

@@ -19,14 +19,16 @@ namespace {
 // Size 0 (only the broke screen picks it, at random) draws as size 1; sizes
 // above 10 draw as 10.
 constexpr int scale_den = 48;
-struct stroke_scale { int x, y; };
+struct stroke_scale {
+    int x, y;
+};
 
 constexpr stroke_scale sans_scales[11] = {
-    {16, 24}, {16, 24}, {22, 32}, {27, 40},  {38, 56},   {48, 72},
+    {16, 24}, {16, 24},  {22, 32},  {27, 40},  {38, 56},   {48, 72},
     {59, 88}, {70, 104}, {81, 120}, {97, 144}, {113, 168},
 };
 constexpr stroke_scale european_scales[11] = {
-    {24, 24}, {24, 24}, {36, 36}, {48, 48},    {60, 60},    {72, 72},
+    {24, 24}, {24, 24}, {36, 36},   {48, 48},   {60, 60},   {72, 72},
     {84, 84}, {96, 96}, {108, 108}, {120, 120}, {132, 132},
 };
 
@@ -39,40 +41,55 @@ int clamp_size(int size) { return size < 1 ? 1 : size > 10 ? 10 : size; }
 // floor(u * scale): ink inside a glyph's [0, advance) stays inside its width.
 long long floor_div(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-const font_data::stroke_font* stroke_font_for(int font) {
-    if (font == SANS_SERIF_FONT) return &font_data::sans_serif;
-    if (font == EUROPEAN_FONT) return &font_data::european;
-    return nullptr; // every other font number is the bitmap font
+const font_data::stroke_font* stroke_font_for(int font)
+{
+    if (font == SANS_SERIF_FONT)
+        return &font_data::sans_serif;
+    if (font == EUROPEAN_FONT)
+        return &font_data::european;
+    return nullptr;  // every other font number is the bitmap font
 }
 
-stroke_scale stroke_scale_for(int font, int size) {
+stroke_scale stroke_scale_for(int font, int size)
+{
     return (font == SANS_SERIF_FONT ? sans_scales : european_scales)[clamp_size(size)];
 }
 
 // Advance of a byte in font units: tabs are fixed, bytes without a glyph take no room.
-int stroke_advance(const font_data::stroke_font& f, unsigned char c) {
-    if (c == '\t') return tab_spaces * f.glyphs[0].advance;
-    if (c < 32 || c > 126) return 0;
+int stroke_advance(const font_data::stroke_font& f, unsigned char c)
+{
+    if (c == '\t')
+        return tab_spaces * f.glyphs[0].advance;
+    if (c < 32 || c > 126)
+        return 0;
     return f.glyphs[c - 32].advance;
 }
 
 // One-pixel Bresenham line from (x0, y0) to (x1, y1) without its first point,
 // which the previous segment of the stroke (or the stroke's start) has plotted.
-void line_after_start(int x0, int y0, int x1, int y1, plot_fn plot, void* ctx) {
+void line_after_start(int x0, int y0, int x1, int y1, plot_fn plot, void* ctx)
+{
     int dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
     int dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (x0 != x1 || y0 != y1) {
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x0 += sx; }
-        if (e2 <= dx) { err += dx; y0 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
         plot(x0, y0, ctx);
     }
 }
 
 void draw_stroked(const font_data::stroke_font& f, stroke_scale s, int x, int y,
-                  const unsigned char* text, plot_fn plot, void* ctx) {
-    long long pen = 0; // font units from x
+                  const unsigned char* text, plot_fn plot, void* ctx)
+{
+    long long pen = 0;  // font units from x
     for (; *text; ++text) {
         unsigned char c = *text;
         if (c >= 32 && c <= 126) {
@@ -82,7 +99,10 @@ void draw_stroked(const font_data::stroke_font& f, stroke_scale s, int x, int y,
             bool in_stroke = false;
             int last_x = 0, last_y = 0;
             for (; p != end; p += 2) {
-                if (p[0] == font_data::pen_up_marker) { in_stroke = false; continue; }
+                if (p[0] == font_data::pen_up_marker) {
+                    in_stroke = false;
+                    continue;
+                }
                 int px = x + int(floor_div((pen + p[0]) * s.x, scale_den));
                 int py = y + int(floor_div(p[1] * s.y, scale_den));
                 if (in_stroke)
@@ -98,16 +118,19 @@ void draw_stroked(const font_data::stroke_font& f, stroke_scale s, int x, int y,
     }
 }
 
-void draw_bitmap(int size, int x, int y, const unsigned char* text, plot_fn plot, void* ctx) {
+void draw_bitmap(int size, int x, int y, const unsigned char* text, plot_fn plot, void* ctx)
+{
     int n = clamp_size(size);
     for (; *text; ++text, x += 8 * n) {
         const std::uint8_t* rows = font_data::bitmap_glyphs[*text];
         for (int r = 0; r < 8; ++r) {
             for (int col = 0; col < 8; ++col) {
-                if (!(rows[r] & (0x80 >> col))) continue;
+                if (!(rows[r] & (0x80 >> col)))
+                    continue;
                 int bx = x + col * n, by = y + r * n;
                 for (int dy = 0; dy < n; ++dy)
-                    for (int dx = 0; dx < n; ++dx) plot(bx + dx, by + dy, ctx);
+                    for (int dx = 0; dx < n; ++dx)
+                        plot(bx + dx, by + dy, ctx);
             }
         }
     }
@@ -135,22 +158,27 @@ struct span_cache {
     std::vector<span_ref> bitmap[11];
 };
 
-span_ref& slot_in(std::vector<span_ref>& block, size_t size, size_t at) {
-    if (block.empty()) block.resize(size);
+span_ref& slot_in(std::vector<span_ref>& block, size_t size, size_t at)
+{
+    if (block.empty())
+        block.resize(size);
     return block[at];
 }
 
-span_cache& cache() {
+span_cache& cache()
+{
     static span_cache c;
     return c;
 }
 
-void collect_pixel(int x, int y, void* ctx) {
+void collect_pixel(int x, int y, void* ctx)
+{
     static_cast<std::vector<std::pair<int, int>>*>(ctx)->emplace_back(y, x);
 }
 
 // Sorted by row, then column; repeated pixels (strokes cross) merged.
-void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref& ref) {
+void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref& ref)
+{
     std::sort(pixels.begin(), pixels.end());
     pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
     ref.first = static_cast<std::uint32_t>(c.pool.size());
@@ -159,11 +187,14 @@ void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref&
         while (j < pixels.size() && pixels[j].first == pixels[i].first &&
                pixels[j].second == pixels[j - 1].second + 1)
             j++;
-        font_run run{short(pixels[i].second), short(pixels[i].first), short(j - i)};
+        font_run run {short(pixels[i].second), short(pixels[i].first), short(j - i)};
         c.pool.push_back(run);
-        if (i == 0 || run.dx < ref.left) ref.left = run.dx;
-        if (i == 0 || run.dx + run.length - 1 > ref.right) ref.right = short(run.dx + run.length - 1);
-        if (i == 0) ref.top = run.dy;
+        if (i == 0 || run.dx < ref.left)
+            ref.left = run.dx;
+        if (i == 0 || run.dx + run.length - 1 > ref.right)
+            ref.right = short(run.dx + run.length - 1);
+        if (i == 0)
+            ref.top = run.dy;
         ref.bottom = run.dy;
         i = j;
     }
@@ -171,11 +202,13 @@ void add_runs(std::vector<std::pair<int, int>>& pixels, span_cache& c, span_ref&
 }
 
 const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_font& f,
-                                  stroke_scale s, unsigned char ch, int r) {
+                                  stroke_scale s, unsigned char ch, int r)
+{
     span_cache& c = cache();
-    span_ref& ref = slot_in(c.stroke[font == SANS_SERIF_FONT ? 0 : 1][clamp_size(size)], stroke_block,
-                            static_cast<size_t>((ch - 32) * offsets + r));
-    if (ref.count >= 0) return ref;
+    span_ref& ref = slot_in(c.stroke[font == SANS_SERIF_FONT ? 0 : 1][clamp_size(size)],
+                            stroke_block, static_cast<size_t>((ch - 32) * offsets + r));
+    if (ref.count >= 0)
+        return ref;
     // Drawn exactly as draw_stroked draws it, with the pen's sub-pixel part r.
     std::vector<std::pair<int, int>> pixels;
     const font_data::stroke_glyph& g = f.glyphs[ch - 32];
@@ -184,7 +217,10 @@ const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_fo
     bool in_stroke = false;
     int last_x = 0, last_y = 0;
     for (; p != end; p += 2) {
-        if (p[0] == font_data::pen_up_marker) { in_stroke = false; continue; }
+        if (p[0] == font_data::pen_up_marker) {
+            in_stroke = false;
+            continue;
+        }
         int px = int(floor_div(r + p[0] * s.x, scale_den));
         int py = int(floor_div(p[1] * s.y, scale_den));
         if (in_stroke)
@@ -199,10 +235,12 @@ const span_ref& stroke_glyph_runs(int font, int size, const font_data::stroke_fo
     return ref;
 }
 
-const span_ref& bitmap_glyph_runs(int size, unsigned char ch) {
+const span_ref& bitmap_glyph_runs(int size, unsigned char ch)
+{
     span_cache& c = cache();
     span_ref& ref = slot_in(c.bitmap[clamp_size(size)], bitmap_block, ch);
-    if (ref.count >= 0) return ref;
+    if (ref.count >= 0)
+        return ref;
     std::vector<std::pair<int, int>> pixels;
     const unsigned char one[2] = {ch, 0};
     draw_bitmap(size, 0, 0, one, collect_pixel, &pixels);
@@ -210,16 +248,21 @@ const span_ref& bitmap_glyph_runs(int size, unsigned char ch) {
     return ref;
 }
 
-void emit_glyph(const span_ref& ref, int x, int y, glyph_fn emit, void* ctx) {
-    if (ref.count <= 0) return;
-    font_glyph g{cache().pool.data() + ref.first, ref.count, ref.left, ref.top, ref.right, ref.bottom};
+void emit_glyph(const span_ref& ref, int x, int y, glyph_fn emit, void* ctx)
+{
+    if (ref.count <= 0)
+        return;
+    font_glyph g {
+        cache().pool.data() + ref.first, ref.count, ref.left, ref.top, ref.right, ref.bottom};
     emit(x, y, g, ctx);
 }
 
-} // namespace
+}  // namespace
 
-void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn emit, void* ctx) {
-    if (!text) return;
+void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn emit, void* ctx)
+{
+    if (!text)
+        return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const font_data::stroke_font* f = stroke_font_for(font);
     if (!f) {
@@ -229,7 +272,7 @@ void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_
         return;
     }
     stroke_scale s = stroke_scale_for(font, size);
-    long long pen = 0; // font units from x
+    long long pen = 0;  // font units from x
     for (; *bytes; ++bytes) {
         unsigned char ch = *bytes;
         if (ch >= 32 && ch <= 126) {
@@ -242,8 +285,10 @@ void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_
     }
 }
 
-void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot, void* ctx) {
-    if (!text) return;
+void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot, void* ctx)
+{
+    if (!text)
+        return;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     if (const font_data::stroke_font* f = stroke_font_for(font))
         draw_stroked(*f, stroke_scale_for(font, size), x, y, bytes, plot, ctx);
@@ -251,21 +296,27 @@ void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot,
         draw_bitmap(size, x, y, bytes, plot, ctx);
 }
 
-int font_text_width(int font, int size, const char* text) {
-    if (!text) return 0;
+int font_text_width(int font, int size, const char* text)
+{
+    if (!text)
+        return 0;
     const font_data::stroke_font* f = stroke_font_for(font);
     long long units = 0, length = 0;
     for (const char* p = text; *p; ++p, ++length)
-        if (f) units += stroke_advance(*f, static_cast<unsigned char>(*p));
-    if (!f) return int(8 * clamp_size(size) * length);
+        if (f)
+            units += stroke_advance(*f, static_cast<unsigned char>(*p));
+    if (!f)
+        return int(8 * clamp_size(size) * length);
     // Rounded up, so the last glyph's rightmost ink pixel is inside the width.
     long long s = stroke_scale_for(font, size).x;
     return int((units * s + scale_den - 1) / scale_den);
 }
 
-int font_text_height(int font, int size, const char*) {
+int font_text_height(int font, int size, const char*)
+{
     const font_data::stroke_font* f = stroke_font_for(font);
-    if (!f) return 8 * clamp_size(size);
+    if (!f)
+        return 8 * clamp_size(size);
     // The rows a capital covers, from the cap top to the baseline inclusive.
     return int(floor_div(f->cap_height * stroke_scale_for(font, size).y, scale_den)) + 1;
 }

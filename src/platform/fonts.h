@@ -22,14 +22,17 @@ void font_draw(int font, int size, int x, int y, const char* text, plot_fn plot,
 // once per font, size and sub-pixel pen offset and then reused, which makes
 // text drawn again and again several times faster. The runs are only valid
 // during the call.
-struct font_run { short dx, dy, length; };
+struct font_run {
+    short dx, dy, length;
+};
 struct font_glyph {
     const font_run* runs;
     int count;
     int left, top, right, bottom;
 };
 using glyph_fn = void (*)(int x, int y, const font_glyph& glyph, void* ctx);
-void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn glyph, void* ctx);
+void font_draw_glyphs(int font, int size, int x, int y, const char* text, glyph_fn glyph,
+                      void* ctx);
 int font_text_width(int font, int size, const char* text);
 // The same for every text of a font and size: for the stroked fonts, the rows a
 // capital covers.

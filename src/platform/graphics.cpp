@@ -1,11 +1,11 @@
 // The drawing layer: bars, lines, discs, fill patterns and text on the one
 // 640x480 framebuffer of palette indices.
 #include "platform/graphics.h"
-#include "platform/picture.h"
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"
 #include "platform/narrator.h"
+#include "platform/picture.h"
 #include "platform/press.h"
 
 #include <algorithm>
@@ -29,10 +29,7 @@ static text_settings text_style = {DEFAULT_FONT, HORIZ_DIR, 1};
 
 // Thick "///" hatching: three lit pixels of every eight along each row,
 // moving one pixel left per row.
-static bool slash_lit(int x, int y)
-{
-    return ((x + y) & 7) < 3;
-}
+static bool slash_lit(int x, int y) { return ((x + y) & 7) < 3; }
 
 static int fill_value(int x, int y)
 {
@@ -152,12 +149,18 @@ static void fill_row(unsigned char* row, int left, int right, const unsigned cha
 
 void bar(int left, int top, int right, int bottom)
 {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    if (right > SCREEN_WIDTH - 1) right = SCREEN_WIDTH - 1;
-    if (bottom > SCREEN_HEIGHT - 1) bottom = SCREEN_HEIGHT - 1;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (right > SCREEN_WIDTH - 1)
+        right = SCREEN_WIDTH - 1;
+    if (bottom > SCREEN_HEIGHT - 1)
+        bottom = SCREEN_HEIGHT - 1;
     if (left > right || top > bottom)
         return;
     mark_rows(top, bottom);
@@ -182,8 +185,14 @@ static void plot_line(int x1, int y1, int x2, int y2, int colour)
         if (x1 == x2 && y1 == y2)
             break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 
@@ -274,7 +283,7 @@ void fillellipse(int x, int y, int x_radius, int y_radius)
             if (!in_ellipse(dx, dy, rx, ry))
                 continue;
             bool edge = !in_ellipse(dx - 1, dy, rx, ry) || !in_ellipse(dx + 1, dy, rx, ry) ||
-                        !in_ellipse(dx, dy - 1, rx, ry) || !in_ellipse(dx, dy + 1, rx, ry);
+                !in_ellipse(dx, dy - 1, rx, ry) || !in_ellipse(dx, dy + 1, rx, ry);
             int px = static_cast<int>(x + dx), py = static_cast<int>(y + dy);
             put(px, py, edge ? draw_colour : fill_value(px, py));
         }
@@ -282,10 +291,7 @@ void fillellipse(int x, int y, int x_radius, int y_radius)
     generation++;
 }
 
-void settextstyle(int font, int direction, int size)
-{
-    text_style = {font, direction, size};
-}
+void settextstyle(int font, int direction, int size) { text_style = {font, direction, size}; }
 
 static inline void fill_run(unsigned char* p, int length, unsigned char colour)
 {
@@ -335,10 +341,7 @@ void outtextxy(int x, int y, const char* text)
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);
 }
 
-int textwidth(const char* text)
-{
-    return font_text_width(text_style.font, text_style.size, text);
-}
+int textwidth(const char* text) { return font_text_width(text_style.font, text_style.size, text); }
 
 int textheight(const char* text)
 {

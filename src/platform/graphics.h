@@ -5,8 +5,22 @@
 enum graphics_driver { DETECT = 0 };
 
 enum colours {
-    BLACK, BLUE, GREEN, CYAN, RED, MAGENTA, BROWN, LIGHTGRAY,
-    DARKGRAY, LIGHTBLUE, LIGHTGREEN, LIGHTCYAN, LIGHTRED, LIGHTMAGENTA, YELLOW, WHITE
+    BLACK,
+    BLUE,
+    GREEN,
+    CYAN,
+    RED,
+    MAGENTA,
+    BROWN,
+    LIGHTGRAY,
+    DARKGRAY,
+    LIGHTBLUE,
+    LIGHTGREEN,
+    LIGHTCYAN,
+    LIGHTRED,
+    LIGHTMAGENTA,
+    YELLOW,
+    WHITE
 };
 
 // Fill patterns: solid, and a thick diagonal hatch on an 8x8 repeat.
@@ -26,9 +40,9 @@ void initgraph(int* driver, int* mode, const char* path);
 void closegraph();
 void cleardevice();
 
-int getmaxx();     // 639
-int getmaxy();     // 479
-int getmaxcolor(); // 15
+int getmaxx();      // 639
+int getmaxy();      // 479
+int getmaxcolor();  // 15
 
 void setcolor(int colour);
 int getcolor();

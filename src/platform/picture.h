@@ -3,8 +3,12 @@
 #pragma once
 #include "platform/graphics.h"
 
-struct text_settings { int font, direction, size; };
-struct fill_settings { int pattern, colour; };
+struct text_settings {
+    int font, direction, size;
+};
+struct fill_settings {
+    int pattern, colour;
+};
 text_settings gettextsettings();
 fill_settings getfillsettings();
 

@@ -15,10 +15,7 @@ void platform_start(backend* b)
     press_reset();
 }
 
-backend* active_backend()
-{
-    return current_backend;
-}
+backend* active_backend() { return current_backend; }
 
 void platform_stop()
 {

@@ -16,13 +16,7 @@ int rand15()
     return value;
 }
 
-void srand15(unsigned seed)
-{
-    state = seed & 0xFFFFu;
-}
+void srand15(unsigned seed) { state = seed & 0xFFFFu; }
 
 // A program that never seeds behaves as if seeded with 1, as C's rand does.
-void random_reset()
-{
-    state = 1;
-}
+void random_reset() { state = 1; }

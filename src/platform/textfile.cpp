@@ -29,12 +29,11 @@ std::string in_folder(const char* name)
 std::uint64_t fresh_bits()
 {
     static std::uint64_t counter = 0;
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     std::uint64_t z = static_cast<std::uint64_t>(now.tv_nsec) ^
-                      (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
-                      (static_cast<std::uint64_t>(getpid()) << 48) ^
-                      (++counter * 0x9E3779B97F4A7C15ull);
+        (static_cast<std::uint64_t>(now.tv_sec) << 30) ^
+        (static_cast<std::uint64_t>(getpid()) << 48) ^ (++counter * 0x9E3779B97F4A7C15ull);
     // splitmix64's finaliser spreads every input bit over the result.
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;

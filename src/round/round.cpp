@@ -1,20 +1,14 @@
 // One whole round: bet, deal, holds, draws, the dealer's rule, the result.
+#include "round/round.h"
 #include "cards/hand_eval.h"
 #include "platform/platform.h"
-#include "round/round.h"
 #include "screens/screens.h"
 
 #include <cstring>
 
-static int column(int i)
-{
-    return i * 100 - 60;
-}
+static int column(int i) { return i * 100 - 60; }
 
-static void deal_into(Deck deck, Hand hand, int i)
-{
-    hand[i] = card_from_number(deal_card(deck));
-}
+static void deal_into(Deck deck, Hand hand, int i) { hand[i] = card_from_number(deal_card(deck)); }
 
 static void reveal_cards(Hand cards, int y)
 {

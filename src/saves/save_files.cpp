@@ -25,10 +25,7 @@ constexpr long text_exponent_limit = 100000L;
 // From 2^24 up a float no longer holds every whole number, so sums of tens drift.
 constexpr float drift_start = 16777216.0f;
 
-bool is_digit(int c)
-{
-    return c >= '0' && c <= '9';
-}
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 int clamp_to_int(long v)
 {
@@ -324,7 +321,4 @@ void money_text(float money, char* out)
     float_whole_digits(money, out + 1);
 }
 
-const char* wild_label(int have_wilds)
-{
-    return have_wilds == 0 ? "No wilds" : "Dueces wild";
-}
+const char* wild_label(int have_wilds) { return have_wilds == 0 ? "No wilds" : "Dueces wild"; }

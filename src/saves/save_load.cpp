@@ -8,17 +8,14 @@
 
 #include <cstring>
 
-static int slot_row_y(int slot)
-{
-    return 30 * slot + 40;
-}
+static int slot_row_y(int slot) { return 30 * slot + 40; }
 
 // Letters, digits and the space only; compared as ranges of the raw code, so
 // nothing from 128 up ever gets in.
 static bool may_enter_name(int key)
 {
-    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
-           (key >= '0' && key <= '9') || key == ' ';
+    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9') ||
+        key == ' ';
 }
 
 static void get_named(char* named, int slot)

@@ -6,10 +6,7 @@
 #include <cstring>
 
 // Every random choice has this form, in 32-bit integer arithmetic.
-static int random_below(int n)
-{
-    return static_cast<int>(static_cast<long>(rand15()) * n / 32768);
-}
+static int random_below(int n) { return static_cast<int>(static_cast<long>(rand15()) * n / 32768); }
 
 static void pause(float time)
 {
@@ -115,7 +112,8 @@ void title_screen()
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, getmaxy() / 10, title);
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-    outtextxy(getmaxx() / 2 - textwidth(author) / 2, getmaxy() / 10 + 2 * textheight(title), author);
+    outtextxy(getmaxx() / 2 - textwidth(author) / 2, getmaxy() / 10 + 2 * textheight(title),
+              author);
     outtextxy(getmaxx() / 2 - textwidth(press_key) / 2, getmaxy() * 3 / 4, press_key);
     draw_card_xy(2, 1, getmaxx() / 2 - 42, getmaxy() / 2 - 82, 1);
     press_any_key();

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-static const char* const card_str[13] = {"A", "2", "3", "4", "5", "6", "7",
+static const char* const card_str[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
 
 // What the narrator calls the card: rank, then suit.
@@ -24,15 +24,9 @@ static void tell_narrator(int suit, int card, int x, int y, int draw)
     narrate_card(x, y, x + 85, y + 160, name);
 }
 
-static int glyph_colour(int suit)
-{
-    return (suit == 1 || suit == 2) ? BLACK : RED;
-}
+static int glyph_colour(int suit) { return (suit == 1 || suit == 2) ? BLACK : RED; }
 
-static void disc(int x, int y)
-{
-    fillellipse(x, y, 2, 2);
-}
+static void disc(int x, int y) { fillellipse(x, y, 2, 2); }
 
 void put_suit_xy(int suit, int x, int y)
 {

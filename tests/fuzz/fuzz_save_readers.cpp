@@ -11,8 +11,8 @@
 // A read stream over the bytes; the same readers the files are opened for.
 static std::FILE* open_bytes(const uint8_t* data, size_t size)
 {
-    std::FILE* f = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb")
-                            : std::fopen("/dev/null", "rb");
+    std::FILE* f =
+        size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : std::fopen("/dev/null", "rb");
     if (!f)
         std::abort();
     return f;

@@ -1,9 +1,9 @@
 // The headless backend and its run loop.
 #include "platform/backends/headless/headless.h"
 #include "game.h"
+#include "platform/backend.h"
 #include "platform/backends/headless/key_script.h"
 #include "platform/backends/headless/png.h"
-#include "platform/backend.h"
 #include "platform/narrator.h"
 #include "platform/picture.h"
 
@@ -72,7 +72,7 @@ public:
                 continue;
             }
             // Nothing left to type: a blocking read ends the run.
-            throw program_end{0};
+            throw program_end {0};
         }
     }
 
@@ -83,7 +83,7 @@ public:
         if (wait_pending && wait_started && now >= wait_start + wait_ms)
             release();
         if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
-            throw program_end{0};
+            throw program_end {0};
     }
 
     long millis() override { return now; }
@@ -99,7 +99,7 @@ public:
         // counts against the limit too, one millisecond a poll.
         if (opts.max_virtual_ms > 0 && ++polls_unread > opts.max_virtual_ms) {
             over_limit = true;
-            throw program_end{0};
+            throw program_end {0};
         }
         for (;;) {
             while (!shots.empty() && shots.front().keys_before <= consumed) {
@@ -142,7 +142,7 @@ public:
             // closed pipe) ends the run: all that follows would be lost.
             if (!*opts.transcript) {
                 note_transcript_state();
-                throw program_end{0};
+                throw program_end {0};
             }
         }
         if (queued_keys() == 0)
@@ -200,7 +200,7 @@ private:
     {
         if (opts.max_virtual_ms > 0 && now > opts.max_virtual_ms) {
             over_limit = true;
-            throw program_end{0};
+            throw program_end {0};
         }
     }
 
@@ -240,7 +240,7 @@ private:
                 script_ended = true;
                 if (!script.error().empty()) {
                     fail(2, script.error());
-                    throw program_end{0};
+                    throw program_end {0};
                 }
                 return;
             }
@@ -275,7 +275,8 @@ private:
         char digits[16];
         char* end = digits + sizeof digits;
         char* p = end;
-        unsigned long u = v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+        unsigned long u =
+            v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
         do {
             *--p = static_cast<char>('0' + u % 10);
             u /= 10;
@@ -285,10 +286,7 @@ private:
         line.append(p, static_cast<size_t>(end - p));
     }
 
-    void emit()
-    {
-        opts.transcript->write(line.data(), static_cast<std::streamsize>(line.size()));
-    }
+    void emit() { opts.transcript->write(line.data(), static_cast<std::streamsize>(line.size())); }
 
     void note_transcript_state()
     {
@@ -330,7 +328,7 @@ private:
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
     std::deque<pending_shot> shots;
-    std::string line;  // one transcript line, written whole
+    std::string line;    // one transcript line, written whole
     std::string failed;  // the first output or script failure
     int failed_status = 0;
 };
@@ -369,8 +367,8 @@ headless_result run_headless(const headless_options& options)
         result.error = "cannot read the key script again: it is not a file";
         return result;
     }
-    key_script_reader script = options.keys_file ? key_script_reader(options.keys_file)
-                                                 : key_script_reader(options.keys);
+    key_script_reader script =
+        options.keys_file ? key_script_reader(options.keys_file) : key_script_reader(options.keys);
     headless_backend b(options, script);
     speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
@@ -392,7 +390,7 @@ headless_result run_headless(const headless_options& options)
     if (b.past_limit()) {
         result.status = 3;
         result.error = "still running after " + std::to_string(options.max_virtual_ms) +
-                       " virtual milliseconds or polls without a key read";
+            " virtual milliseconds or polls without a key read";
     } else if (!b.failure().empty()) {
         result.status = b.failure_status();
         result.error = b.failure();

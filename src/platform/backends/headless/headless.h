@@ -7,16 +7,16 @@
 #include <string>
 
 struct headless_options {
-    long seed = -1;                 // stands in for the time of day; -1: the real time
-    std::string keys;               // the key script text, unless keys_file is set
+    long seed = -1;    // stands in for the time of day; -1: the real time
+    std::string keys;  // the key script text, unless keys_file is set
     // A seekable script file, read from the start twice: once to check it
     // whole, once as the keys are typed. Never held in memory.
     std::FILE* keys_file = nullptr;
-    std::string shots_dir;          // empty: no screenshots
+    std::string shots_dir;  // empty: no screenshots
     std::ostream* transcript = nullptr;
     std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
-    bool frames = false;            // transcript: a checksum of the picture before each key read
-    std::function<void()> program;  // empty: the game itself
+    bool frames = false;             // transcript: a checksum of the picture before each key read
+    std::function<void()> program;   // empty: the game itself
     std::function<void(int)> random_drawn;  // sees each random value, in order
     // Stops a run whose virtual clock passes this, or that polls this often
     // without reading a key (0: no limit), with status 3: a program that never
@@ -28,9 +28,9 @@ struct headless_result {
     // 0 ran; 1 a transcript or shot could not be written; 2 the script was
     // malformed or could not be read; 3 past max_virtual_ms
     int status = 0;
-    std::string error;        // why status is not 0
+    std::string error;           // why status is not 0
     bool program_ended = false;  // true: "end program", false: "end keys"
-    long virtual_ms = 0;      // the virtual clock when the run ended
+    long virtual_ms = 0;         // the virtual clock when the run ended
 };
 
 headless_result run_headless(const headless_options& options);

@@ -11,23 +11,36 @@ namespace {
 
 struct named_key {
     const char* name;
-    int first;   // -1: a one-code key
+    int first;  // -1: a one-code key
     int second;
 };
 
 const named_key named_keys[] = {
-    {"enter", -1, KEY_ENTER}, {"esc", -1, KEY_ESC}, {"bksp", -1, KEY_BACKSPACE},
-    {"tab", -1, KEY_TAB},     {"space", -1, 32},
-    {"up", KEY_EXTENDED, KEY_UP},     {"down", KEY_EXTENDED, KEY_DOWN},
-    {"left", KEY_EXTENDED, KEY_LEFT}, {"right", KEY_EXTENDED, KEY_RIGHT},
-    {"home", KEY_EXTENDED, KEY_HOME}, {"end", KEY_EXTENDED, KEY_END},
-    {"pgup", KEY_EXTENDED, KEY_PGUP}, {"pgdn", KEY_EXTENDED, KEY_PGDN},
-    {"ins", KEY_EXTENDED, KEY_INS},   {"del", KEY_EXTENDED, KEY_DEL},
-    {"f1", KEY_EXTENDED, KEY_F1},     {"f2", KEY_EXTENDED, KEY_F2},
-    {"f3", KEY_EXTENDED, KEY_F3},     {"f4", KEY_EXTENDED, KEY_F4},
-    {"f5", KEY_EXTENDED, KEY_F5},     {"f6", KEY_EXTENDED, KEY_F6},
-    {"f7", KEY_EXTENDED, KEY_F7},     {"f8", KEY_EXTENDED, KEY_F8},
-    {"f9", KEY_EXTENDED, KEY_F9},     {"f10", KEY_EXTENDED, KEY_F10},
+    {"enter", -1, KEY_ENTER},
+    {"esc", -1, KEY_ESC},
+    {"bksp", -1, KEY_BACKSPACE},
+    {"tab", -1, KEY_TAB},
+    {"space", -1, 32},
+    {"up", KEY_EXTENDED, KEY_UP},
+    {"down", KEY_EXTENDED, KEY_DOWN},
+    {"left", KEY_EXTENDED, KEY_LEFT},
+    {"right", KEY_EXTENDED, KEY_RIGHT},
+    {"home", KEY_EXTENDED, KEY_HOME},
+    {"end", KEY_EXTENDED, KEY_END},
+    {"pgup", KEY_EXTENDED, KEY_PGUP},
+    {"pgdn", KEY_EXTENDED, KEY_PGDN},
+    {"ins", KEY_EXTENDED, KEY_INS},
+    {"del", KEY_EXTENDED, KEY_DEL},
+    {"f1", KEY_EXTENDED, KEY_F1},
+    {"f2", KEY_EXTENDED, KEY_F2},
+    {"f3", KEY_EXTENDED, KEY_F3},
+    {"f4", KEY_EXTENDED, KEY_F4},
+    {"f5", KEY_EXTENDED, KEY_F5},
+    {"f6", KEY_EXTENDED, KEY_F6},
+    {"f7", KEY_EXTENDED, KEY_F7},
+    {"f8", KEY_EXTENDED, KEY_F8},
+    {"f9", KEY_EXTENDED, KEY_F9},
+    {"f10", KEY_EXTENDED, KEY_F10},
 };
 
 // Longer names than this inside angle brackets are not names at all.
@@ -108,8 +121,8 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
         item.value = std::atol(name.c_str() + 5);
         // Mended: waits past an hour are refused; polling that long takes minutes.
         if (item.value > max_script_wait_ms) {
-            reason = "a wait may last one hour (" + std::to_string(max_script_wait_ms) +
-                     " ms) at most";
+            reason =
+                "a wait may last one hour (" + std::to_string(max_script_wait_ms) + " ms) at most";
             return false;
         }
         out.push_back(item);
@@ -127,10 +140,7 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
     return false;
 }
 
-bool ends_token(int c)
-{
-    return c < 0 || std::isspace(c) || c == '#';
-}
+bool ends_token(int c) { return c < 0 || std::isspace(c) || c == '#'; }
 
 // Mended: a token as a message can show it: the first characters, unprintable
 // bytes written as \xHH, so a stray binary file cannot garble the terminal.
@@ -160,9 +170,8 @@ std::string printable(const std::string& token)
 key_script_reader::key_script_reader(std::FILE* f) : file(f) {}
 
 key_script_reader::key_script_reader(const std::string& text)
-    : cur(text.data()), end(text.data() + text.size())
-{
-}
+        : cur(text.data()), end(text.data() + text.size())
+{}
 
 bool key_script_reader::fill()
 {

@@ -1,5 +1,6 @@
 // Key scripts for the headless runner: typed keys, named keys, waits, shots,
-// and presses at picture coordinates. Read item by item, so a script of any length costs only a small buffer.
+// and presses at picture coordinates. Read item by item, so a script of any length costs only a
+// small buffer.
 #pragma once
 #include <cstdio>
 #include <deque>
@@ -42,7 +43,7 @@ private:
 
     int line = 1;
     bool in_token = false;
-    std::string token;  // the current token's first characters, for messages
+    std::string token;              // the current token's first characters, for messages
     std::deque<script_item> ready;  // a named key may stand for two codes
     std::string why;
 };

@@ -17,7 +17,8 @@ void put32(std::vector<unsigned char>& v, unsigned long x)
     v.push_back(static_cast<unsigned char>(x));
 }
 
-void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+void chunk(std::vector<unsigned char>& out, const char* type,
+           const std::vector<unsigned char>& data)
 {
     put32(out, data.size());
     size_t type_at = out.size();
@@ -40,7 +41,8 @@ bool write_png(const char* path, int width, int height, int channels, const unsi
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 6) !=
+        Z_OK)
         return false;
     packed.resize(packed_size);
 

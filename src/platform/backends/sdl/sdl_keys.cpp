@@ -18,27 +18,27 @@ struct key_entry {
 // Printable characters are not here: they come from text input events, so
 // Shift, Caps Lock and the keyboard layout apply, and a key never sends both.
 const key_entry key_table[] = {
-    {SDLK_RETURN, KEY_ENTER, false},   {SDLK_KP_ENTER, KEY_ENTER, false},
-    {SDLK_ESCAPE, KEY_ESC, false},     {SDLK_BACKSPACE, KEY_BACKSPACE, false},
-    {SDLK_TAB, KEY_TAB, false},
-    {SDLK_UP, KEY_UP, true},           {SDLK_DOWN, KEY_DOWN, true},
-    {SDLK_LEFT, KEY_LEFT, true},       {SDLK_RIGHT, KEY_RIGHT, true},
-    {SDLK_HOME, KEY_HOME, true},       {SDLK_END, KEY_END, true},
-    {SDLK_PAGEUP, KEY_PGUP, true},     {SDLK_PAGEDOWN, KEY_PGDN, true},
-    {SDLK_INSERT, KEY_INS, true},      {SDLK_DELETE, KEY_DEL, true},
-    {SDLK_F1, KEY_F1, true},           {SDLK_F2, KEY_F2, true},
-    {SDLK_F3, KEY_F3, true},           {SDLK_F4, KEY_F4, true},
-    {SDLK_F5, KEY_F5, true},           {SDLK_F6, KEY_F6, true},
-    {SDLK_F7, KEY_F7, true},           {SDLK_F8, KEY_F8, true},
-    {SDLK_F9, KEY_F9, true},           {SDLK_F10, KEY_F10, true},
+    {SDLK_RETURN, KEY_ENTER, false}, {SDLK_KP_ENTER, KEY_ENTER, false},
+    {SDLK_ESCAPE, KEY_ESC, false},   {SDLK_BACKSPACE, KEY_BACKSPACE, false},
+    {SDLK_TAB, KEY_TAB, false},      {SDLK_UP, KEY_UP, true},
+    {SDLK_DOWN, KEY_DOWN, true},     {SDLK_LEFT, KEY_LEFT, true},
+    {SDLK_RIGHT, KEY_RIGHT, true},   {SDLK_HOME, KEY_HOME, true},
+    {SDLK_END, KEY_END, true},       {SDLK_PAGEUP, KEY_PGUP, true},
+    {SDLK_PAGEDOWN, KEY_PGDN, true}, {SDLK_INSERT, KEY_INS, true},
+    {SDLK_DELETE, KEY_DEL, true},    {SDLK_F1, KEY_F1, true},
+    {SDLK_F2, KEY_F2, true},         {SDLK_F3, KEY_F3, true},
+    {SDLK_F4, KEY_F4, true},         {SDLK_F5, KEY_F5, true},
+    {SDLK_F6, KEY_F6, true},         {SDLK_F7, KEY_F7, true},
+    {SDLK_F8, KEY_F8, true},         {SDLK_F9, KEY_F9, true},
+    {SDLK_F10, KEY_F10, true},
 };
 
 // With Num Lock off the keypad is the PC's second set of cursor keys; with it
 // on, its digits arrive as text like any other.
 const key_entry keypad_table[] = {
-    {SDLK_KP_8, KEY_UP, true},   {SDLK_KP_2, KEY_DOWN, true}, {SDLK_KP_4, KEY_LEFT, true},
-    {SDLK_KP_6, KEY_RIGHT, true}, {SDLK_KP_7, KEY_HOME, true}, {SDLK_KP_1, KEY_END, true},
-    {SDLK_KP_9, KEY_PGUP, true}, {SDLK_KP_3, KEY_PGDN, true}, {SDLK_KP_0, KEY_INS, true},
+    {SDLK_KP_8, KEY_UP, true},       {SDLK_KP_2, KEY_DOWN, true}, {SDLK_KP_4, KEY_LEFT, true},
+    {SDLK_KP_6, KEY_RIGHT, true},    {SDLK_KP_7, KEY_HOME, true}, {SDLK_KP_1, KEY_END, true},
+    {SDLK_KP_9, KEY_PGUP, true},     {SDLK_KP_3, KEY_PGDN, true}, {SDLK_KP_0, KEY_INS, true},
     {SDLK_KP_PERIOD, KEY_DEL, true},
 };
 

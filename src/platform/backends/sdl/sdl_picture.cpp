@@ -24,15 +24,12 @@ SDL_Rect picture_rect(int width, int height)
         h = height;
         w = height * 4 / 3;
     }
-    return SDL_Rect{(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
+    return SDL_Rect {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
 }
 
 // The first surface pixel (of `size` across `screen` pixels) that shows
 // screen pixel `p` or a later one.
-int first_showing(int p, int size, int screen)
-{
-    return (p * size + screen - 1) / screen;
-}
+int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
 
 // Stores one row of pixel values in the surface's own pixel size.
 void store(unsigned char* dst, const Uint32* values, int n, int bytes)
@@ -134,7 +131,7 @@ bool sdl_picture::update(bool* all, SDL_Rect* rect)
     int dx1 = first_showing(x1 + 1, picture.w, SCREEN_WIDTH);
     int dy0 = first_showing(y0, picture.h, SCREEN_HEIGHT);
     int dy1 = first_showing(y1 + 1, picture.h, SCREEN_HEIGHT);
-    *rect = SDL_Rect{picture.x + dx0, picture.y + dy0, dx1 - dx0, dy1 - dy0};
+    *rect = SDL_Rect {picture.x + dx0, picture.y + dy0, dx1 - dx0, dy1 - dy0};
     return *all || (rect->w > 0 && rect->h > 0);
 }
 

@@ -58,20 +58,20 @@ bool sdl_window::open(std::string& why)
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    SDL_Rect desk{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    SDL_Rect desk {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     bool have_desk = SDL_GetDisplayUsableBounds(0, &desk) == 0;
     int f = have_desk ? whole_factor(desk.w, desk.h) : 1;
     int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
     // The size of the last run, unless the display has shrunk since.
     window_settings saved;
     bool use_saved = load_window_settings(saved) &&
-                     (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
+        (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
     if (use_saved) {
         width = saved.width;
         height = saved.height;
     }
-    window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window) {
         // Mended: any smaller and the scaled picture would drop one-pixel lines.
         SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -217,7 +217,7 @@ void sdl_window::handle(const SDL_Event& e)
     switch (e.type) {
     case SDL_QUIT:
         // Window closed, or SIGINT/SIGTERM: saves are explicit, nothing is lost.
-        throw program_end{0};
+        throw program_end {0};
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             surface = nullptr;  // SDL made a new one of the new size
@@ -272,7 +272,8 @@ static void note_first_wait()
         if (FILE* f = std::fopen(path, "w")) {
             timespec ts;
             clock_gettime(CLOCK_REALTIME, &ts);
-            std::fprintf(f, "%lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+            std::fprintf(f, "%lld\n",
+                         static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
             std::fclose(f);
         }
     }
@@ -362,12 +363,6 @@ void sdl_window::idle_polling_keys()
         present();
 }
 
-long sdl_window::millis()
-{
-    return static_cast<long>(SDL_GetTicks64() - start_ticks);
-}
+long sdl_window::millis() { return static_cast<long>(SDL_GetTicks64() - start_ticks); }
 
-long sdl_window::seconds_of_day()
-{
-    return static_cast<long>(std::time(nullptr));
-}
+long sdl_window::seconds_of_day() { return static_cast<long>(std::time(nullptr)); }

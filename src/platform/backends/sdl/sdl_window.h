@@ -26,10 +26,10 @@ private:
     void draw(int x0, int y0, int x1, int y1);
 
     SDL_Surface* surface = nullptr;
-    SDL_Rect picture{0, 0, 0, 0};
+    SDL_Rect picture {0, 0, 0, 0};
     std::vector<int> source_x, source_y;  // the screen pixel each surface pixel shows
     std::vector<Uint32> row;
-    std::vector<unsigned char> shown;     // the framebuffer as last drawn
+    std::vector<unsigned char> shown;  // the framebuffer as last drawn
     Uint32 colour[16] = {};
     bool everything = true;
 };
@@ -62,11 +62,11 @@ private:
     Uint64 last_present = 0;
     unsigned long shown_generation = 0;
     unsigned long idle_generation = 0;
-    bool repaint = true;  // the window must be shown again even if nothing was drawn
+    bool repaint = true;                 // the window must be shown again even if nothing was drawn
     int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
     int windowed_x = 0, windowed_y = 0;
     bool borderless_full = false;  // full screen done by hand: no window manager
-    bool opened = false;  // fully open: its size is worth remembering at close
+    bool opened = false;           // fully open: its size is worth remembering at close
 };
 
 // The window's size (outside full screen) and whether it was in full screen,

@@ -78,8 +78,8 @@ public:
 class web_backend : public backend {
 public:
     web_backend()
-        : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
-          trace(web_trace_enabled() != 0)
+            : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
+              trace(web_trace_enabled() != 0)
     {
         for (int i = 0; i < 16; i++)
             palette[i] = rgba_of(palette_rgb[i]);
@@ -151,7 +151,7 @@ public:
         if (!trace)
             return;
         bool same = x == last_text.x && y == last_text.y && font == last_text.font &&
-                    size == last_text.size && last_text.text == text;
+            size == last_text.size && last_text.text == text;
         if (!same)
             last_text = {x, y, font, size, text, 0};
         if (++last_text.repeats <= trace_repeats)
