@@ -7,140 +7,15 @@
 // Usage: node browser_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { chromium } = require('playwright-core');
+const {
+  step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log, assert,
+} = require('./support');
 
-const step_timeout_ms = 20000;
 const palette = { black: 0x000000, red: 0xaa0000, white: 0xffffff };
-
-function find_on_path(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (e) {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-// python3's http.server on 127.0.0.1 (a free port unless one is given),
-// stopped by its process id.
-function start_server(dir, port) {
-  return new Promise((resolve, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', String(port || 0), '--bind', '127.0.0.1',
-                                    '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '';
-    const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 10000);
-    child.stderr.on('data', () => {});   // request log: read and dropped
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ pid: child.pid, port: Number(m[1]) });
-      }
-    });
-    child.on('error', (e) => { clearTimeout(timer); reject(e); });
-    child.on('exit', (code) => { clearTimeout(timer); reject(new Error('server exited ' + code)); });
-  });
-}
-
-function stop_server(server) {
-  return new Promise((resolve) => {
-    try {
-      process.kill(server.pid);
-    } catch (e) {
-      resolve();
-      return;
-    }
-    // Gone once the port refuses connections.
-    const poll = () => {
-      const socket = require('net').connect(server.port, '127.0.0.1');
-      socket.on('connect', () => { socket.destroy(); setTimeout(poll, 50); });
-      socket.on('error', () => resolve());
-    };
-    poll();
-  });
-}
-
-// A copy of the site to serve, so the test can put a "new build" in place.
-function copy_site(from) {
-  const to = fs.mkdtempSync(path.join(require('os').tmpdir(), 'poker-site-'));
-  fs.cpSync(from, to, { recursive: true });
-  return to;
-}
-
-// What the page traces (?trace=1): one console line per text drawn, as
-// `text X Y COLOUR FONT SIZE "TEXT"`, and `clear` per cleared screen.
-class screen_log {
-  constructor() {
-    this.texts = [];
-    this.errors = [];
-  }
-
-  watch(page) {
-    page.on('console', (m) => {
-      const line = m.text();
-      const t = /^text (-?\d+) (-?\d+) (\d+) (\d+) (\d+) (".*")$/.exec(line);
-      if (t) {
-        this.texts.push({ x: +t[1], y: +t[2], colour: +t[3], font: +t[4], size: +t[5],
-                          text: JSON.parse(t[6]) });
-      } else if (line === 'clear') {
-        this.texts.push({ clear: true });
-      } else if (m.type() === 'error') {
-        this.errors.push(line);
-      } else {
-        console.log('page ' + m.type() + ': ' + line);
-      }
-    });
-    page.on('pageerror', (e) => this.errors.push('uncaught: ' + e.message));
-  }
-
-  mark() {
-    return this.texts.length;
-  }
-
-  async wait_for(what, test, from) {
-    const start = Date.now();
-    for (;;) {
-      this.check();
-      for (let i = from; i < this.texts.length; i++) {
-        if (!this.texts[i].clear && test(this.texts[i])) return this.texts[i];
-      }
-      if (Date.now() - start > step_timeout_ms)
-        throw new Error('timed out waiting for ' + what + '; last texts: ' +
-                        JSON.stringify(this.texts.slice(-12).map((t) => t.text)));
-      await new Promise((r) => setTimeout(r, 20));
-    }
-  }
-
-  // Waits for the texts of a screen, each drawn after the previous one.
-  async wait_for_text(text, from) {
-    return this.wait_for('"' + text + '"', (t) => t.text === text, from);
-  }
-
-  // display_message draws its message one letter at a time.
-  async wait_for_message(message, from) {
-    let at = from;
-    for (const letter of message) {
-      const found = await this.wait_for('"' + message + '"', (t) => t.text === letter && t.size === 5, at);
-      at = this.texts.indexOf(found) + 1;
-    }
-    return at;
-  }
-
-  check() {
-    if (this.errors.length) throw new Error('the page reported errors:\n' + this.errors.join('\n'));
-  }
-}
 
 // Counts the canvas pixels of each colour (0xRRGGBB).
 async function canvas_colours(page) {
@@ -154,10 +29,6 @@ async function canvas_colours(page) {
     }
     return counts;
   });
-}
-
-function assert(condition, message) {
-  if (!condition) throw new Error(message);
 }
 
 async function cpu_share(cdp, ms) {

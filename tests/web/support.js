@@ -25,9 +25,9 @@ function find_on_path(names) {
 }
 
 // python3's http.server on a free port of 127.0.0.1, stopped by its process id.
-function start_server(dir) {
+function start_server(dir, port) {
   return new Promise((resolve, reject) => {
-    const child = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+    const child = spawn('python3', ['-u', '-m', 'http.server', String(port || 0), '--bind', '127.0.0.1',
                                     '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     const timer = setTimeout(() => reject(new Error('the server did not start: ' + out)), 10000);
@@ -43,6 +43,31 @@ function start_server(dir) {
     child.on('error', (e) => { clearTimeout(timer); reject(e); });
     child.on('exit', (code) => { clearTimeout(timer); reject(new Error('server exited ' + code)); });
   });
+}
+
+function stop_server(server) {
+  return new Promise((resolve) => {
+    try {
+      process.kill(server.pid);
+    } catch (e) {
+      resolve();
+      return;
+    }
+    // Gone once the port refuses connections.
+    const poll = () => {
+      const socket = require('net').connect(server.port, '127.0.0.1');
+      socket.on('connect', () => { socket.destroy(); setTimeout(poll, 50); });
+      socket.on('error', () => resolve());
+    };
+    poll();
+  });
+}
+
+// A copy of the site to serve, so the test can put a "new build" in place.
+function copy_site(from) {
+  const to = fs.mkdtempSync(path.join(require('os').tmpdir(), 'poker-site-'));
+  fs.cpSync(from, to, { recursive: true });
+  return to;
 }
 
 // What the page traces (?trace=1): one console line per text drawn, as
@@ -163,4 +188,5 @@ function read_png(buffer) {
   };
 }
 
-module.exports = { step_timeout_ms, find_on_path, start_server, screen_log, assert, read_png };
+module.exports = { step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log,
+                   assert, read_png };
