@@ -1,5 +1,6 @@
 // Plays the web build in headless Chromium with the keyboard: the title screen,
-// a whole round, a save, a page reload, the load, and the end of the program;
+// a whole round, a save, a page reload, the load (again behind a slow storage),
+// and the end of the program;
 // then the page as an app: its manifest and icons, Alt+Enter, a reload with
 // the server gone that still plays a round, and a new build picked up; then,
 // in a browser without IndexedDB, a save and a load within one page; and what
@@ -316,6 +317,49 @@ async function without_indexeddb(browser, url) {
   await context.close();
 }
 
+// A slow browser storage: the title comes before the saved games are read,
+// and a Load Game asked for meanwhile waits for them, then lists and loads them.
+async function slow_storage(context, url, saved_name, saved_money) {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function () {
+      const request = open.apply(this, arguments);
+      let handler = null;
+      Object.defineProperty(request, 'onsuccess', { get: () => handler, set: (h) => { handler = h; } });
+      request.addEventListener('success', (e) => {
+        setTimeout(() => {
+          window.storage_opened = true;
+          if (handler) handler.call(request, e);
+        }, 3000);
+      });
+      return request;
+    };
+  });
+  const log = new screen_log();
+  log.watch(page);
+  let at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  assert(!(await page.evaluate(() => window.storage_opened)), 'the title waited for the storage');
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Load Game', at);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  assert(!(await page.evaluate(() => window.storage_opened)), 'the storage was read before Load Game');
+  await log.wait_for_text(saved_name, at);
+  await log.wait_for_text(saved_money, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME LOADED!', at);
+  await press(page, ['x']);
+  const loaded = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(loaded.text === 'Your money: ' + saved_money, `loaded "${loaded.text}", saved ${saved_money}`);
+  log.check();
+  await page.close();
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: browser_test.js SITE_DIR (with poker.wasm)');
@@ -510,6 +554,7 @@ async function main() {
     const loaded_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
     assert(loaded_line.text === 'Your money: ' + saved_money,
            `loaded "${loaded_line.text}", saved ${saved_money}`);
+    await slow_storage(context, url, 'Tester', saved_money);
 
     // --- Another round, then Esc in the in-game menu ends the program.
     at = log.mark();
@@ -604,7 +649,7 @@ async function main() {
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);
-  console.log('web: title, round, save, reload, load, end, app, offline and update all passed, and without IndexedDB');
+  console.log('web: title, round, save, reload, load, slow storage, end, app, offline and update all passed, and without IndexedDB');
 }
 
 main().catch((e) => {

@@ -16,7 +16,7 @@
 #include <vector>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
-// web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
+// web_wait_frame, web_wait_files) suspend the program (ASYNCIFY) and resume it
 // from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
@@ -27,7 +27,10 @@ int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
 void web_wait_frame();
+// Starts reading the saved games into dir; web_wait_files waits for them.
 void web_load_files(const char* dir);
+int web_files_ready();
+void web_wait_files();
 void web_save_files();
 int web_frame_due();
 // Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
@@ -168,6 +171,13 @@ public:
 
     void on_files_written() override { files_written = true; }
 
+    // Only a file open waits for the saved games, so the title never does.
+    void before_files() override
+    {
+        if (!web_files_ready())
+            web_wait_files();
+    }
+
     // The program has returned: the last screen and any written files go out.
     void finish()
     {
@@ -264,7 +274,7 @@ private:
 
 int main()
 {
-    // Saved games from earlier visits are in place before the game starts.
+    // Saved games from earlier visits are read while the title is drawn.
     web_load_files(files_dir);
     if (chdir(files_dir) != 0)
         emscripten_log(EM_LOG_WARN, "poker: no folder for saved games; saves will not be kept");
