@@ -16,6 +16,8 @@ var poker_page = (function () {
   var help = document.getElementById('help');
   var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
+  // Loading... only for a game that is slow to come (style.css).
+  var slow_timer = setTimeout(function () { document.body.classList.add('slow'); }, 500);
   var image = context.createImageData(width, height);
 
   // Keys with two codes (0, then the scan code) are the PC's extended keys.
@@ -130,6 +132,11 @@ var poker_page = (function () {
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();
       status.textContent = '';
+      clearTimeout(slow_timer);
+      // The page's text after the frame that shows the title (style.css).
+      window.requestAnimationFrame(function () {
+        setTimeout(function () { document.body.classList.add('titled'); }, 0);
+      });
       page.register_worker();
     }
     page.frame_due = false;

@@ -183,6 +183,18 @@ function record_speech() {
   }).observe(document, { childList: true, subtree: true });
 }
 
+// The help line's height just before its text is shown (the body's class
+// "titled"), measured with the class taken off again for a moment.
+function record_help_height() {
+  new MutationObserver(() => {
+    const body = document.body;
+    if (window.help_height_before_text !== undefined || !body.classList.contains('titled')) return;
+    body.classList.remove('titled');
+    window.help_height_before_text = document.getElementById('help').getBoundingClientRect().height;
+    body.classList.add('titled');
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ['class'] });
+}
+
 async function spoken(page) {
   return page.evaluate(() => window.spoken);
 }
@@ -383,6 +395,7 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     await context.addInitScript(record_speech);
+    await context.addInitScript(record_help_height);
     const page = await context.newPage();
     const log = new screen_log();
     log.watch(page);
@@ -423,6 +436,13 @@ async function main() {
     said = await wait_for_speech(page, 'polite', 'ace of spades', said);
     assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
            'the key help is not a line under the picture: ' + JSON.stringify(box));
+    // The help's text comes just after the title, into the room kept for it.
+    await page.waitForFunction(() => document.querySelector('#help > span').offsetHeight > 0, null,
+                               { timeout: step_timeout_ms });
+    const help_heights = await page.evaluate(() => [window.help_height_before_text,
+      document.getElementById('help').getBoundingClientRect().height]);
+    assert(help_heights[0] === help_heights[1] && help_heights[1] === box.help_height,
+           'the help line changed its height when its text came: ' + JSON.stringify(help_heights));
     for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
       assert(box.help_text.includes(word), `the key help does not name ${word}: ${box.help_text}`);
 
