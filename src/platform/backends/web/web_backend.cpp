@@ -84,8 +84,9 @@ public:
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
               trace(web_trace_enabled() != 0)
     {
-        for (int i = 0; i < 16; i++)
-            palette[i] = rgba_of(palette_rgb[i]);
+        for (int i = 0; i < 256; i++)
+            pair_palette[i] = rgba_of(palette_rgb[i & 15]) |
+                static_cast<std::uint64_t>(rgba_of(palette_rgb[i >> 4])) << 32;
     }
 
     void wait_for_key() override
@@ -216,9 +217,13 @@ private:
         presented = framebuffer_generation();
         if (first > last)
             return;
-        for (int i = first * SCREEN_WIDTH; i < (last + 1) * SCREEN_WIDTH; i++) {
-            shown[i] = fb[i];
-            rgba[i] = palette[fb[i] & 15];
+        // Two pixels a step (a row has an even width): the first full present
+        // stands between the title and the page's first picture.
+        const int begin = first * SCREEN_WIDTH, end = (last + 1) * SCREEN_WIDTH;
+        std::memcpy(shown + begin, fb + begin, static_cast<size_t>(end - begin));
+        for (int i = begin; i < end; i += 2) {
+            std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
+            std::memcpy(rgba + i, &two, sizeof two);
         }
         shown_valid = true;
         web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1);
@@ -264,7 +269,8 @@ private:
     bool files_written = false;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
-    std::uint32_t palette[16];
+    // RGBA of two pixels side by side, by first | second << 4.
+    std::uint64_t pair_palette[256];
     bool shown_valid = false;
     unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT];
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];

@@ -140,7 +140,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_present: function (rgba, first_row, rows) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + rows * 640 * 4), first_row, rows);
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), first_row, rows);
   },
 
   web_speak: function (text, assertive, interrupt) {
