@@ -15,9 +15,9 @@ set_target_properties(poker-web PROPERTIES
   LINK_DEPENDS ${_web_library})
 
 # The waits that suspend the program: the key read, the timed sleep, the wait
-# for a display frame, and the first read of the saved games. Only functions that can reach one of these
-# are instrumented.
-set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_load_files)
+# for a display frame, and a file open's wait for the saved games. Only
+# functions that can reach one of these are instrumented.
+set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files)
 target_link_options(poker-web PRIVATE
   "SHELL:--js-library ${_web_library}"
   -lidbfs.js

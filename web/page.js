@@ -16,7 +16,8 @@ var poker_page = (function () {
   var help = document.getElementById('help');
   var note = document.getElementById('note');
   var context = canvas.getContext('2d', { alpha: false });
-  var image = context.createImageData(width, height);
+  // Loading... only for a game that is slow to come (style.css).
+  var slow_timer = setTimeout(function () { document.body.classList.add('slow'); }, 500);
 
   // Keys with two codes (0, then the scan code) are the PC's extended keys.
   var named_keys = {
@@ -122,14 +123,19 @@ var poker_page = (function () {
     suspend(wake, 100, true);
   };
 
-  // rgba holds the rows first_row .. first_row + rows - 1; the rest is unchanged.
+  // rgba (a Uint8ClampedArray) holds the rows first_row .. first_row + rows - 1;
+  // the rest is unchanged. It is put straight from the game's memory.
   page.present = function (rgba, first_row, rows) {
-    image.data.set(rgba, first_row * width * 4);
-    context.putImageData(image, 0, 0, 0, first_row, width, rows);
+    context.putImageData(new ImageData(rgba, width, rows), 0, first_row);
     page.stats.presents++;
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();
       status.textContent = '';
+      clearTimeout(slow_timer);
+      // The page's text after the frame that shows the title (style.css).
+      window.requestAnimationFrame(function () {
+        setTimeout(function () { document.body.classList.add('titled'); }, 0);
+      });
       page.register_worker();
     }
     page.frame_due = false;

@@ -40,6 +40,10 @@ public:
     // elsewhere (the browser's storage) copies them out at its next wait, by
     // when a rename of that file has happened too.
     virtual void on_files_written() {}
+    // A file is about to be opened, read or written. A backend whose files
+    // arrive late (the browser's storage, read while the title is drawn)
+    // waits here until they are in place.
+    virtual void before_files() {}
 };
 
 // Installs the backend and resets every piece of platform state (framebuffer,

@@ -16,6 +16,12 @@ namespace {
 
 std::string folder;
 
+void files_in_place()
+{
+    if (backend* b = active_backend())
+        b->before_files();
+}
+
 // The game names its files bare, as the old program did in its own directory.
 std::string in_folder(const char* name)
 {
@@ -90,6 +96,7 @@ void text_set_folder(const char* dir)
 
 bool text_open_read(text_in& in, const char* name)
 {
+    files_in_place();
     in.file = nullptr;
     // Mended: a FIFO or device must not hang the open, and a folder is no save,
     // so the open never blocks and only a regular file counts as opened.
@@ -160,6 +167,7 @@ void text_close(text_in& in)
 
 bool text_open_new(text_out& out, const char* name)
 {
+    files_in_place();
     return open_new_at(out, in_folder(name).c_str());
 }
 
@@ -194,6 +202,7 @@ bool text_close(text_out& out)
 
 bool text_open_replace(text_out& out, const char* name)
 {
+    files_in_place();
     out.file = nullptr;
     out.failed = true;
     out.temporary[0] = out.target[0] = '\0';

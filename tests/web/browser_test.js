@@ -1,5 +1,6 @@
 // Plays the web build in headless Chromium with the keyboard: the title screen,
-// a whole round, a save, a page reload, the load, and the end of the program;
+// a whole round, a save, a page reload, the load (again behind a slow storage),
+// and the end of the program;
 // then the page as an app: its manifest and icons, Alt+Enter, a reload with
 // the server gone that still plays a round, and a new build picked up; then,
 // in a browser without IndexedDB, a save and a load within one page; and what
@@ -51,6 +52,18 @@ function record_speech() {
         window.spoken.push({ live: region.getAttribute('aria-live'), text: node.textContent });
     }
   }).observe(document, { childList: true, subtree: true });
+}
+
+// The help line's height just before its text is shown (the body's class
+// "titled"), measured with the class taken off again for a moment.
+function record_help_height() {
+  new MutationObserver(() => {
+    const body = document.body;
+    if (window.help_height_before_text !== undefined || !body.classList.contains('titled')) return;
+    body.classList.remove('titled');
+    window.help_height_before_text = document.getElementById('help').getBoundingClientRect().height;
+    body.classList.add('titled');
+  }).observe(document, { attributes: true, subtree: true, attributeFilter: ['class'] });
 }
 
 async function spoken(page) {
@@ -187,6 +200,49 @@ async function without_indexeddb(browser, url) {
   await context.close();
 }
 
+// A slow browser storage: the title comes before the saved games are read,
+// and a Load Game asked for meanwhile waits for them, then lists and loads them.
+async function slow_storage(context, url, saved_name, saved_money) {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const open = IDBFactory.prototype.open;
+    IDBFactory.prototype.open = function () {
+      const request = open.apply(this, arguments);
+      let handler = null;
+      Object.defineProperty(request, 'onsuccess', { get: () => handler, set: (h) => { handler = h; } });
+      request.addEventListener('success', (e) => {
+        setTimeout(() => {
+          window.storage_opened = true;
+          if (handler) handler.call(request, e);
+        }, 3000);
+      });
+      return request;
+    };
+  });
+  const log = new screen_log();
+  log.watch(page);
+  let at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  assert(!(await page.evaluate(() => window.storage_opened)), 'the title waited for the storage');
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Load Game', at);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  assert(!(await page.evaluate(() => window.storage_opened)), 'the storage was read before Load Game');
+  await log.wait_for_text(saved_name, at);
+  await log.wait_for_text(saved_money, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME LOADED!', at);
+  await press(page, ['x']);
+  const loaded = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(loaded.text === 'Your money: ' + saved_money, `loaded "${loaded.text}", saved ${saved_money}`);
+  log.check();
+  await page.close();
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: browser_test.js SITE_DIR (with poker.wasm)');
@@ -210,6 +266,7 @@ async function main() {
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     await context.addInitScript(record_speech);
+    await context.addInitScript(record_help_height);
     const page = await context.newPage();
     const log = new screen_log();
     log.watch(page);
@@ -250,6 +307,13 @@ async function main() {
     said = await wait_for_speech(page, 'polite', 'ace of spades', said);
     assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
            'the key help is not a line under the picture: ' + JSON.stringify(box));
+    // The help's text comes just after the title, into the room kept for it.
+    await page.waitForFunction(() => document.querySelector('#help > span').offsetHeight > 0, null,
+                               { timeout: step_timeout_ms });
+    const help_heights = await page.evaluate(() => [window.help_height_before_text,
+      document.getElementById('help').getBoundingClientRect().height]);
+    assert(help_heights[0] === help_heights[1] && help_heights[1] === box.help_height,
+           'the help line changed its height when its text came: ' + JSON.stringify(help_heights));
     for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
       assert(box.help_text.includes(word), `the key help does not name ${word}: ${box.help_text}`);
 
@@ -381,6 +445,7 @@ async function main() {
     const loaded_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
     assert(loaded_line.text === 'Your money: ' + saved_money,
            `loaded "${loaded_line.text}", saved ${saved_money}`);
+    await slow_storage(context, url, 'Tester', saved_money);
 
     // --- Another round, then Esc in the in-game menu ends the program.
     at = log.mark();
@@ -475,7 +540,7 @@ async function main() {
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);
-  console.log('web: title, round, save, reload, load, end, app, offline and update all passed, and without IndexedDB');
+  console.log('web: title, round, save, reload, load, slow storage, end, app, offline and update all passed, and without IndexedDB');
 }
 
 main().catch((e) => {

@@ -16,7 +16,7 @@
 #include <vector>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
-// web_wait_frame, web_load_files) suspend the program (ASYNCIFY) and resume it
+// web_wait_frame, web_wait_files) suspend the program (ASYNCIFY) and resume it
 // from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
@@ -27,7 +27,10 @@ int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
 void web_wait_frame();
+// Starts reading the saved games into dir; web_wait_files waits for them.
 void web_load_files(const char* dir);
+int web_files_ready();
+void web_wait_files();
 void web_save_files();
 int web_frame_due();
 // Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
@@ -81,8 +84,9 @@ public:
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
               trace(web_trace_enabled() != 0)
     {
-        for (int i = 0; i < 16; i++)
-            palette[i] = rgba_of(palette_rgb[i]);
+        for (int i = 0; i < 256; i++)
+            pair_palette[i] = rgba_of(palette_rgb[i & 15]) |
+                static_cast<std::uint64_t>(rgba_of(palette_rgb[i >> 4])) << 32;
     }
 
     void wait_for_key() override
@@ -168,6 +172,13 @@ public:
 
     void on_files_written() override { files_written = true; }
 
+    // Only a file open waits for the saved games, so the title never does.
+    void before_files() override
+    {
+        if (!web_files_ready())
+            web_wait_files();
+    }
+
     // The program has returned: the last screen and any written files go out.
     void finish()
     {
@@ -206,9 +217,13 @@ private:
         presented = framebuffer_generation();
         if (first > last)
             return;
-        for (int i = first * SCREEN_WIDTH; i < (last + 1) * SCREEN_WIDTH; i++) {
-            shown[i] = fb[i];
-            rgba[i] = palette[fb[i] & 15];
+        // Two pixels a step (a row has an even width): the first full present
+        // stands between the title and the page's first picture.
+        const int begin = first * SCREEN_WIDTH, end = (last + 1) * SCREEN_WIDTH;
+        std::memcpy(shown + begin, fb + begin, static_cast<size_t>(end - begin));
+        for (int i = begin; i < end; i += 2) {
+            std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
+            std::memcpy(rgba + i, &two, sizeof two);
         }
         shown_valid = true;
         web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1);
@@ -254,7 +269,8 @@ private:
     bool files_written = false;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
-    std::uint32_t palette[16];
+    // RGBA of two pixels side by side, by first | second << 4.
+    std::uint64_t pair_palette[256];
     bool shown_valid = false;
     unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT];
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
@@ -264,7 +280,7 @@ private:
 
 int main()
 {
-    // Saved games from earlier visits are in place before the game starts.
+    // Saved games from earlier visits are read while the title is drawn.
     web_load_files(files_dir);
     if (chdir(files_dir) != 0)
         emscripten_log(EM_LOG_WARN, "poker: no folder for saved games; saves will not be kept");

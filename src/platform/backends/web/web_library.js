@@ -44,13 +44,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Mounts the browser's storage at dir and reads what earlier visits saved.
-  // Without IndexedDB (some private modes and embedded browsers) the folder
-  // stays in memory: saves then last as long as the page, and the page says so.
+  // Mounts the browser's storage at dir and starts reading what earlier
+  // visits saved; the game goes on to its title meanwhile, and its first file
+  // open waits (web_wait_files). Without IndexedDB (some private modes and
+  // embedded browsers) the folder stays in memory: saves then last as long as
+  // the page, and the page says so.
   web_load_files__deps: ['$FS', '$IDBFS'],
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
-    return Asyncify.handleSleep(function (wake) {
+    var page = Module.page;
+    page.files_loading = true;
+    function wake() {
+      page.files_loading = false;
+      var waiter = page.files_waiter;
+      page.files_waiter = null;
+      if (waiter) waiter();
+    }
+    (function () {
       // Mended: the game stopped with an error where the browser has no IndexedDB.
       function in_memory(why) {
         console.warn('poker: ' + why + '; saved games are kept only while the page is open');
@@ -86,6 +96,20 @@ mergeInto(LibraryManager.library, {
         if (error) in_memory('the browser storage cannot be read: ' + error);
         else wake();
       });
+    })();
+  },
+
+  web_files_ready: function () {
+    return Module.page.files_loading ? 0 : 1;
+  },
+
+  // Suspends the program until the saved games are in place. Always through
+  // handleSleep, even when they already are: the resumed program calls this
+  // again to finish its rewind, and must find the same way back.
+  web_wait_files: function () {
+    return Asyncify.handleSleep(function (wake) {
+      if (Module.page.files_loading) Module.page.files_waiter = wake;
+      else wake();
     });
   },
 
@@ -116,7 +140,7 @@ mergeInto(LibraryManager.library, {
   },
 
   web_present: function (rgba, first_row, rows) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + rows * 640 * 4), first_row, rows);
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), first_row, rows);
   },
 
   web_speak: function (text, assertive, interrupt) {
