@@ -34,3 +34,29 @@ wait_exit() {
     fi
     return 1
 }
+
+# Starts an X server of the test's own and exports its DISPLAY; $1 = a folder
+# for its files. The server counts as up once a client has talked to it and
+# found our screen, not when it writes its number; a server that never answers
+# is replaced. (CTest keeps the window tests from starting servers side by side.)
+start_xvfb() {
+    local dir=$1 attempt
+    for attempt in 1 2 3; do
+        rm -f "$dir/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" \
+            >"$dir/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        if wait_for 15 test -s "$dir/display"; then
+            export DISPLAY=":$(head -n1 "$dir/display")"
+            unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+            if wait_for 5 eval '[ "$(xdotool getdisplaygeometry 2>/dev/null)" = "1280 1024" ]'; then
+                return 0
+            fi
+        fi
+        echo "note: X server attempt $attempt did not answer: $(tail -n 3 "$dir/xvfb.log" | tr '\n' '|')"
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=""
+    done
+    die "Xvfb did not start: $(cat "$dir/xvfb.log")"
+}

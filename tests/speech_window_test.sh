@@ -37,11 +37,7 @@ trap cleanup EXIT
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "$tmp"
 
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)

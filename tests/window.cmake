@@ -4,5 +4,7 @@ if(TARGET poker)
   add_test(NAME window_real
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
   set_tests_properties(window_real PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow")
+    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
+    # Two X servers starting at once can take the same display name.
+    RESOURCE_LOCK x_server)
 endif()

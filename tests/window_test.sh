@@ -47,12 +47,7 @@ if [ "$(wc -l <"$tmp/nodisplay.err")" != 1 ] ||
 fi
 [ -s "$tmp/nodisplay.out" ] && fail "without a display: stdout was not empty"
 
-# --- Our own X server; it writes its display number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 15 test -s "$tmp/display" || die "Xvfb did not start: $(cat "$tmp/xvfb.log")"
-export DISPLAY=":$(head -n1 "$tmp/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+start_xvfb "$tmp"
 
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
@@ -68,7 +63,7 @@ start_poker() {
     (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
     poker_pid=$!
     window=""
-    wait_for 15 find_window || die "no window titled Poker appeared"
+    wait_for 15 find_window || die "no window titled Poker appeared: $(tail -n 5 "$tmp/poker.out")"
 }
 
 keys() {
