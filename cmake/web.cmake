@@ -4,6 +4,7 @@
 set(POKER_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
 set(_web_backend_dir ${CMAKE_SOURCE_DIR}/src/platform/backends/web)
 set(_web_library ${_web_backend_dir}/web_library.js)
+set(_web_files_library ${_web_backend_dir}/web_files.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
@@ -11,8 +12,9 @@ target_link_libraries(poker-web PRIVATE poker_game)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${POKER_SITE_DIR}
-  LINK_DEPENDS ${_web_library})
+  # The loader goes inside the page (below); the site gets poker.wasm.
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-code
+  LINK_DEPENDS "${_web_library};${_web_files_library}")
 
 # The waits that suspend the program: the key read, the timed sleep, the wait
 # for a display frame, and a file open's wait for the saved games. Only
@@ -20,7 +22,9 @@ set_target_properties(poker-web PROPERTIES
 set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files)
 target_link_options(poker-web PRIVATE
   "SHELL:--js-library ${_web_library}"
-  -lidbfs.js
+  # Its own small file system in place of Emscripten's (web_files.js).
+  "SHELL:--js-library ${_web_files_library}"
+  -sFILESYSTEM=0
   -sENVIRONMENT=web
   -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=[${_web_async_imports}]"
@@ -34,9 +38,10 @@ target_link_options(poker-web PRIVATE
 # Emscripten's loader then tries on a file path: load the wasm synchronously.
 target_link_options(poker-fontconv PRIVATE -sWASM_ASYNC_COMPILATION=0)
 
-# The page: copied beside poker.js and poker.wasm.
-set(_web_page_files index.html style.css page.js pointer.js manifest.webmanifest
-    icons/icon-32.png icons/icon-192.png icons/icon-512.png)
+# The page: index.html with its style sheet and every script inside it, the
+# loader (poker.js) last; beside it poker.wasm, the manifest and the icons.
+set(_web_code_dir ${CMAKE_BINARY_DIR}/web-code)
+set(_web_page_files manifest.webmanifest icons/icon-32.png icons/icon-192.png icons/icon-512.png)
 set(_web_page_outputs)
 foreach(f ${_web_page_files})
   add_custom_command(
@@ -49,13 +54,26 @@ endforeach()
 add_custom_target(poker-web-page ALL DEPENDS ${_web_page_outputs})
 add_dependencies(poker-web poker-web-page)
 
+add_custom_command(
+  OUTPUT ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.wasm
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
+          -DOUT=${POKER_SITE_DIR}/index.html "-DDIRS=${CMAKE_SOURCE_DIR}/web|${_web_code_dir}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_inline.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${_web_code_dir}/poker.wasm ${POKER_SITE_DIR}/poker.wasm
+  DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
+          ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/pointer.js
+          ${CMAKE_SOURCE_DIR}/cmake/web_inline.cmake
+  COMMENT "Putting the style sheet and the scripts inside the page"
+  VERBATIM)
+add_custom_target(poker-web-site ALL DEPENDS ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.wasm)
+
 # The service worker, stamped with the bytes of the whole site once the game
 # is linked: a new build is a new service worker, which the browser picks up.
 add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${POKER_SITE_DIR} -DSW_IN=${CMAKE_SOURCE_DIR}/web/sw.js
           -DSW_OUT=${POKER_SITE_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
-  DEPENDS poker-web ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
+  DEPENDS poker-web-site ${POKER_SITE_DIR}/index.html ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
           ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
   COMMENT "Stamping the service worker"
   VERBATIM)

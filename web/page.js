@@ -134,7 +134,11 @@ var poker_page = (function () {
       clearTimeout(slow_timer);
       // The page's text after the frame that shows the title (style.css).
       window.requestAnimationFrame(function () {
-        setTimeout(function () { document.body.classList.add('titled'); }, 0);
+        setTimeout(function () {
+          document.body.classList.add('titled');
+          // The corner button is there now, and the picture may give way to it.
+          page.fit();
+        }, 0);
       });
       page.register_worker();
     }

@@ -6,9 +6,9 @@
 
 const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
-const FILES = ['./', 'index.html', 'style.css', 'page.js', 'pointer.js', 'poker.js', 'poker.wasm',
-               'manifest.webmanifest', 'icons/icon-32.png', 'icons/icon-192.png',
-               'icons/icon-512.png'];
+// The page carries its style sheet and scripts inside it.
+const FILES = ['./', 'index.html', 'poker.wasm', 'manifest.webmanifest',
+               'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {
   // 'reload': straight from the server, never an older copy from the HTTP cache.

@@ -100,9 +100,9 @@ async function press(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
 
-// From the in-game menu: Save Game into slot 0 under the name; returns the money
-// the row previews.
-async function save_as(page, log, name) {
+// From the in-game menu: Save Game into slot 0 under the name (after erasing
+// the `erase` letters of the name the slot had); returns the money the row previews.
+async function save_as(page, log, name, erase = 0) {
   let at = log.mark();
   await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
   await log.wait_for_text('Select slot:', at);
@@ -110,6 +110,7 @@ async function save_as(page, log, name) {
   await press(page, ['Enter']);
   const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
   at = log.mark();
+  for (let i = 0; i < erase; i++) await press(page, ['Backspace']);
   await page.keyboard.type(name);
   await log.wait_for_text(name, at);
   at = log.mark();
@@ -200,6 +201,99 @@ async function without_indexeddb(browser, url) {
   await context.close();
 }
 
+// Saved games that earlier builds of the page left in the browser's storage
+// (one IndexedDB database named after the folder, version 21, store FILE_DATA
+// keyed by full path, values { timestamp, mode, contents }, an index on
+// timestamp) load as they are, and a new save is stored the same way.
+async function earlier_layout(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  const fixture = path.join(__dirname, '..', 'replay', 'saves_load_and_play.before');
+  const files = {};
+  for (const name of ['master.sve', 'game0.sve'])
+    files['/poker/' + name] = Array.from(fs.readFileSync(path.join(fixture, name)));
+  // Any page of the same origin reaches its storage; this one runs no game.
+  await page.goto(new URL('manifest.webmanifest', url).href);
+  await page.evaluate((entries) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/poker', 21);
+    request.onupgradeneeded = () => {
+      const store = request.result.createObjectStore('FILE_DATA');
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const t = request.result.transaction(['FILE_DATA'], 'readwrite');
+      for (const key of Object.keys(entries))
+        t.objectStore('FILE_DATA').put({ timestamp: new Date(2024, 0, 1), mode: 33206,
+                                          contents: new Uint8Array(entries[key]) }, key);
+      t.oncomplete = () => { request.result.close(); resolve(); };
+      t.onerror = () => reject(t.error);
+    };
+  }), files);
+
+  const log = new screen_log();
+  log.watch(page);
+  let at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Load Game', at);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  await log.wait_for_text('Ann', at);
+  await log.wait_for_text('$90', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME LOADED!', at);
+  await press(page, ['x']);
+  const loaded = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(loaded.text === 'Your money: $90', 'the earlier save loaded as ' + loaded.text);
+
+  // A round and a save over slot 0: the storage holds it in the same layout.
+  at = log.mark();
+  await page.keyboard.type('1');
+  await press(page, ['Enter']);
+  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  const money = await save_as(page, log, 'Newer', 'Ann'.length);
+  await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
+  const stored = await page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/poker');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const t = db.transaction(['FILE_DATA'], 'readonly');
+      const store = t.objectStore('FILE_DATA');
+      const out = { version: db.version, indexes: Array.from(store.indexNames), entries: {} };
+      const cursor = store.openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        const v = c.value;
+        out.entries[c.key] = { date: v.timestamp instanceof Date, mode: v.mode,
+                               bytes: v.contents instanceof Uint8Array, text: new TextDecoder().decode(v.contents) };
+        c.continue();
+      };
+      t.oncomplete = () => { db.close(); resolve(out); };
+    };
+  }));
+  assert(stored.version === 21 && stored.indexes.includes('timestamp'), 'storage layout: ' + JSON.stringify(stored));
+  assert(JSON.stringify(Object.keys(stored.entries).sort()) === JSON.stringify(['/poker/game0.sve', '/poker/master.sve']),
+         'stored paths: ' + Object.keys(stored.entries));
+  const game = stored.entries['/poker/game0.sve'];
+  assert(game.date && game.bytes && (game.mode & 0xf000) === 0x8000, 'stored entry: ' + JSON.stringify(game));
+  assert(game.text === 'Newer\r\n1\r\n' + money.slice(1) + '\r\n', 'stored save: ' + JSON.stringify(game.text));
+  log.check();
+  await context.close();
+}
+
 // A slow browser storage: the title comes before the saved games are read,
 // and a Load Game asked for meanwhile waits for them, then lists and loads them.
 async function slow_storage(context, url, saved_name, saved_money) {
@@ -250,7 +344,7 @@ async function main() {
   assert(browser_path, 'chromium not found on PATH');
 
   const figures = [];
-  for (const f of ['poker.wasm', 'poker.js', 'page.js', 'index.html', 'style.css']) {
+  for (const f of ['poker.wasm', 'index.html']) {
     const raw = fs.readFileSync(path.join(site, f));
     figures.push(`${f} ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped`);
   }
@@ -534,13 +628,15 @@ async function main() {
     await context.close();
 
     await without_indexeddb(browser, url);
+    await earlier_layout(browser, url);
   } finally {
     await browser.close();
     await stop_server(server);
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);
-  console.log('web: title, round, save, reload, load, slow storage, end, app, offline and update all passed, and without IndexedDB');
+  console.log('web: title, round, save, reload, load, slow storage, end, app, offline and update all passed, ' +
+              'and without IndexedDB, and saves stored by earlier builds');
 }
 
 main().catch((e) => {

@@ -44,59 +44,50 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Mounts the browser's storage at dir and starts reading what earlier
-  // visits saved; the game goes on to its title meanwhile, and its first file
-  // open waits (web_wait_files). Without IndexedDB (some private modes and
-  // embedded browsers) the folder stays in memory: saves then last as long as
-  // the page, and the page says so.
-  web_load_files__deps: ['$FS', '$IDBFS'],
+  // Makes the folder dir and starts reading what earlier visits saved into
+  // it; the game goes on to its title meanwhile, and its first file open waits
+  // (web_wait_files). Without IndexedDB (some private modes and embedded
+  // browsers) the folder stays in memory: saves then last as long as the
+  // page, and the page says so.
+  web_load_files__deps: ['$WEB_FILES'],
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
     var page = Module.page;
     page.files_loading = true;
+    page.files_dir = path;
     function wake() {
       page.files_loading = false;
       var waiter = page.files_waiter;
       page.files_waiter = null;
       if (waiter) waiter();
     }
-    (function () {
-      // Mended: the game stopped with an error where the browser has no IndexedDB.
-      function in_memory(why) {
-        console.warn('poker: ' + why + '; saved games are kept only while the page is open');
-        Module.page.keep_saves_in_memory();
-        wake();
-      }
-      try {
-        FS.mkdir(path);
-      } catch (e) {
-        console.warn('poker: cannot make the saved-games folder: ' + e);
-        wake();
-        return;
-      }
-      var database = null;
-      try {
-        database = window.indexedDB;
-      } catch (e) {
-        // A sandboxed frame may refuse even to name it.
-      }
-      if (!database) {
-        in_memory('this browser offers no IndexedDB');
-        return;
-      }
-      try {
-        FS.mount(IDBFS, {}, path);
-      } catch (e) {
-        in_memory('cannot mount the browser storage: ' + e);
-        return;
-      }
-      // The mount holds its files in memory, so a storage that fails to open
-      // leaves a working folder behind.
-      FS.syncfs(true, function (error) {
-        if (error) in_memory('the browser storage cannot be read: ' + error);
-        else wake();
-      });
-    })();
+    // Mended: the game stopped with an error where the browser has no IndexedDB.
+    function in_memory(why) {
+      console.warn('poker: ' + why + '; saved games are kept only while the page is open');
+      Module.page.keep_saves_in_memory();
+      wake();
+    }
+    WEB_FILES.start();
+    if (WEB_FILES.mkdir(path)) {
+      console.warn('poker: cannot make the saved-games folder ' + path);
+      wake();
+      return;
+    }
+    var database = null;
+    try {
+      database = window.indexedDB;
+    } catch (e) {
+      // A sandboxed frame may refuse even to name it.
+    }
+    if (!database) {
+      in_memory('this browser offers no IndexedDB');
+      return;
+    }
+    // The folder in memory works whatever the storage does.
+    WEB_FILES.load(path, function (error) {
+      if (error) in_memory('the browser storage cannot be read: ' + error);
+      else wake();
+    });
   },
 
   web_files_ready: function () {
@@ -115,16 +106,16 @@ mergeInto(LibraryManager.library, {
 
   // Copies the in-memory files to the browser's storage. One copy at a time:
   // a request while one runs is served by another run after it.
-  web_save_files__deps: ['$FS'],
+  web_save_files__deps: ['$WEB_FILES'],
   web_save_files: function () {
     var page = Module.page;
-    if (page.saves_in_memory) return;
+    if (page.saves_in_memory || !page.files_dir) return;
     if (page.saving) {
       page.save_again = true;
       return;
     }
     page.saving = true;
-    FS.syncfs(false, function (error) {
+    WEB_FILES.store(page.files_dir, function (error) {
       page.saving = false;
       if (error) console.error('poker: the game could not be stored in this browser: ' + error);
       else page.stats.saves++;
