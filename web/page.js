@@ -15,6 +15,7 @@ var poker_page = (function () {
   var speech_news = document.getElementById('speech-news');
   var help = document.getElementById('help');
   var note = document.getElementById('note');
+  // Opaque black from the start, as the game's first screen is before it draws.
   var context = canvas.getContext('2d', { alpha: false });
   // Loading... only for a game that is slow to come (style.css).
   var slow_timer = setTimeout(function () { document.body.classList.add('slow'); }, 500);
@@ -123,10 +124,11 @@ var poker_page = (function () {
     suspend(wake, 100, true);
   };
 
-  // rgba (a Uint8ClampedArray) holds the rows first_row .. first_row + rows - 1;
-  // the rest is unchanged. It is put straight from the game's memory.
-  page.present = function (rgba, first_row, rows) {
-    context.putImageData(new ImageData(rgba, width, rows), 0, first_row);
+  // rgba (a Uint8ClampedArray) holds the rows first_row .. first_row + rows - 1
+  // whole; of them, columns left .. left + columns - 1 changed, and the rest of
+  // the canvas is unchanged. It is put straight from the game's memory.
+  page.present = function (rgba, first_row, rows, left, columns) {
+    context.putImageData(new ImageData(rgba, width, rows), 0, first_row, left, 0, columns, rows);
     page.stats.presents++;
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();

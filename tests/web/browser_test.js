@@ -201,6 +201,55 @@ async function without_indexeddb(browser, url) {
   await context.close();
 }
 
+// The 16 colours of the screen, in palette order.
+const colours16 = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+                   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+// The canvas as the game's picture: each pixel's palette index, CRC-32 of
+// them all (the frame lines of the headless transcripts), or null when a pixel
+// has a colour outside the palette.
+async function canvas_crc(page) {
+  return page.evaluate((palette) => {
+    const index = new Map(palette.map((rgb, i) => [rgb, i]));
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const table = [];
+    for (let n = 0; n < 256; n++) {
+      let v = n;
+      for (let k = 0; k < 8; k++) v = v & 1 ? 0xedb88320 ^ (v >>> 1) : v >>> 1;
+      table.push(v >>> 0);
+    }
+    let crc = 0xffffffff;
+    for (let i = 0; i < data.length; i += 4) {
+      const i16 = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      if (i16 === undefined) return null;
+      crc = table[(crc ^ i16) & 0xff] ^ (crc >>> 8);
+    }
+    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, '0');
+  }, colours16);
+}
+
+// Screens drawn in steps (the title, the menu, its arrow moving) show on the
+// canvas pixel for pixel as the headless runner draws them: the frames of the
+// menus replay, in order.
+async function picture_matches_replay(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  const page = await context.newPage();
+  await page.goto(url);
+  const steps = [[null, '0716da33', 'the title'], ['x', '9f9a76cb', 'the main menu'],
+                 ['ArrowUp', '021d30f6', 'the arrow on Exit'], ['ArrowDown', '9f9a76cb', 'the arrow back'],
+                 ['ArrowDown', '94851452', 'the arrow on Load Game']];
+  for (const [key, want, what] of steps) {
+    if (key) await press(page, [key]);
+    const start = Date.now();
+    let got = null;
+    while ((got = await canvas_crc(page)) !== want && Date.now() - start < step_timeout_ms)
+      await new Promise((r) => setTimeout(r, 50));
+    assert(got === want, `${what}: the canvas is frame ${got}, the headless runner drew ${want}`);
+  }
+  await context.close();
+}
+
 // Saved games that earlier builds of the page left in the browser's storage
 // (one IndexedDB database named after the folder, version 21, store FILE_DATA
 // keyed by full path, values { timestamp, mode, contents }, an index on
@@ -629,6 +678,7 @@ async function main() {
 
     await without_indexeddb(browser, url);
     await earlier_layout(browser, url);
+    await picture_matches_replay(browser, url);
   } finally {
     await browser.close();
     await stop_server(server);
@@ -636,7 +686,7 @@ async function main() {
   }
   for (const f of figures) console.log('web: ' + f);
   console.log('web: title, round, save, reload, load, slow storage, end, app, offline and update all passed, ' +
-              'and without IndexedDB, and saves stored by earlier builds');
+              'and without IndexedDB, and saves stored by earlier builds; the canvas matched the headless frames');
 }
 
 main().catch((e) => {

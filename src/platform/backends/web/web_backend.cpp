@@ -33,8 +33,9 @@ int web_files_ready();
 void web_wait_files();
 void web_save_files();
 int web_frame_due();
-// Rows first_row .. first_row + rows - 1 of the screen, as RGBA.
-void web_present(const std::uint32_t* rgba, int first_row, int rows);
+// Columns left .. left + columns - 1 of rows first_row .. first_row + rows - 1
+// of the screen; rgba holds those rows whole, as RGBA.
+void web_present(const std::uint32_t* rgba, int first_row, int rows, int left, int columns);
 void web_program_ended();
 // One utterance for the page's live regions; interrupt: a new screen.
 void web_speak(const char* text, int assertive, int interrupt);
@@ -188,45 +189,58 @@ public:
     }
 
 private:
-    // Sends only the band of rows that differs from the last present: a
+    // Sends only the rectangle that differs from what the canvas shows: a
     // flashing banner changes a strip of the screen, and a redraw of the same
-    // pixels sends nothing.
+    // pixels sends nothing. The canvas starts opaque black, which is what an
+    // all-zero screen (colour 0) looks like, so the first present sends only
+    // the title's own pixels.
     void present()
     {
         const unsigned char* fb = framebuffer();
         const int row_bytes = SCREEN_WIDTH;
-        int first = 0, last = SCREEN_HEIGHT - 1;
         // Only rows drawn on since the last present can differ from it: a
         // compare of the whole screen each frame cost more than the drawing.
         int top = 0, bottom = -1;
         bool touched = take_touched_rows(&top, &bottom);
-        if (shown_valid) {
-            if (!touched) {
-                presented = framebuffer_generation();
-                return;
-            }
-            first = top;
-            last = bottom;
-            while (first <= bottom &&
-                   std::memcmp(fb + first * row_bytes, shown + first * row_bytes, row_bytes) == 0)
-                first++;
-            while (last > first &&
-                   std::memcmp(fb + last * row_bytes, shown + last * row_bytes, row_bytes) == 0)
-                last--;
-        }
         presented = framebuffer_generation();
+        if (!touched)
+            return;
+        int first = top, last = bottom;
+        while (first <= bottom &&
+               std::memcmp(fb + first * row_bytes, shown + first * row_bytes, row_bytes) == 0)
+            first++;
+        while (last > first &&
+               std::memcmp(fb + last * row_bytes, shown + last * row_bytes, row_bytes) == 0)
+            last--;
         if (first > last)
             return;
-        // Two pixels a step (a row has an even width): the first full present
-        // stands between the title and the page's first picture.
-        const int begin = first * SCREEN_WIDTH, end = (last + 1) * SCREEN_WIDTH;
-        std::memcpy(shown + begin, fb + begin, static_cast<size_t>(end - begin));
-        for (int i = begin; i < end; i += 2) {
-            std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
-            std::memcpy(rgba + i, &two, sizeof two);
+        // The columns that differ, in steps of eight pixels.
+        constexpr int step = 8;
+        int left = SCREEN_WIDTH, right = 0;
+        for (int y = first; y <= last; y++) {
+            const unsigned char* now = fb + y * row_bytes;
+            const unsigned char* was = shown + y * row_bytes;
+            int x = 0;
+            while (x < left && std::memcmp(now + x, was + x, step) == 0)
+                x += step;
+            if (x < left)
+                left = x;
+            int end = SCREEN_WIDTH;
+            while (end > right && end > x && std::memcmp(now + end - step, was + end - step, step) == 0)
+                end -= step;
+            if (end > right)
+                right = end;
         }
-        shown_valid = true;
-        web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1);
+        // Two pixels a step (the columns are a multiple of eight apart).
+        for (int y = first; y <= last; y++) {
+            const int begin = y * SCREEN_WIDTH + left, end = y * SCREEN_WIDTH + right;
+            std::memcpy(shown + begin, fb + begin, static_cast<size_t>(end - begin));
+            for (int i = begin; i < end; i += 2) {
+                std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
+                std::memcpy(rgba + i, &two, sizeof two);
+            }
+        }
+        web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1, left, right - left);
     }
 
     // Keys typed while the program was suspended join the queue in order;
@@ -271,8 +285,8 @@ private:
     unsigned long generation_at_turn = 0;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
-    bool shown_valid = false;
-    unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT];
+    // What the canvas shows, as palette indices; it starts black (all zero).
+    unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT] = {};
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
 };
 

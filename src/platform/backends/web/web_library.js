@@ -130,8 +130,9 @@ mergeInto(LibraryManager.library, {
     return Module.page.frame_due ? 1 : 0;
   },
 
-  web_present: function (rgba, first_row, rows) {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), first_row, rows);
+  web_present: function (rgba, first_row, rows, left, columns) {
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), first_row, rows,
+                        left, columns);
   },
 
   web_speak: function (text, assertive, interrupt) {
