@@ -137,12 +137,15 @@ var poker_page = (function () {
       // The page's text after the frame that shows the title (style.css).
       window.requestAnimationFrame(function () {
         setTimeout(function () {
+          titled = true;
           document.body.classList.add('titled');
           // The corner button is there now, and the picture may give way to it.
           page.fit();
+          held_speech.forEach(function (line) { page.speak(line[0], line[1], line[2]); });
+          held_speech = [];
+          page.register_worker();
         }, 0);
       });
-      page.register_worker();
     }
     page.frame_due = false;
     window.requestAnimationFrame(function () { page.frame_due = true; });
@@ -152,7 +155,15 @@ var poker_page = (function () {
   // assertively, the rest politely. A new screen empties both first, so what
   // was not read yet is not read late; each region keeps only recent lines.
   var speech_lines_kept = 40;
+  // Until the title is on the screen the lines wait, a frame at most: the
+  // first text laid out sets up the browser's fonts (style.css).
+  var titled = false, held_speech = [];
   page.speak = function (text, assertive, interrupt) {
+    if (!titled) {
+      if (interrupt) held_speech = [];
+      held_speech.push([text, assertive, interrupt]);
+      return;
+    }
     if (interrupt) {
       speech.textContent = '';
       speech_news.textContent = '';
@@ -227,7 +238,9 @@ var poker_page = (function () {
     canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
   };
   window.addEventListener('resize', page.fit);
-  page.fit();
+  // At the first frame rather than now: measuring now would lay out the page
+  // before the game starts, and again once the scripts below have added to it.
+  window.requestAnimationFrame(page.fit);
 
   // A copy of the site for offline play (sw.js); not there on file:// pages.
   // Asked for once the title is up: on a first visit the worker fetches the

@@ -93,11 +93,12 @@
   hide.id = 'keybar-hide';
   bar.appendChild(hide);
 
-  function shown(yes) {
+  // at_start: page.js fits the picture at the first frame.
+  function shown(yes, at_start) {
     bar.hidden = !yes;
     show.hidden = yes;
     if (!yes && document.activeElement === field) field.blur();
-    page.fit();
+    if (!at_start) page.fit();
   }
-  shown(window.matchMedia('(pointer: coarse)').matches);
+  shown(window.matchMedia('(pointer: coarse)').matches, true);
 })();
