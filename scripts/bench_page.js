@@ -11,7 +11,13 @@ const os = require('os');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'));
 
-const runs = 5;
+const runs = 9;
+// The window's inner size (VIEWPORT=WxH overrides): the picture shows at twice its size.
+const viewport = (() => {
+  const m = /^(\d+)x(\d+)$/.exec(process.env.VIEWPORT || '1400x1000');
+  if (!m) throw new Error('VIEWPORT must look like 1400x1000');
+  return { width: Number(m[1]), height: Number(m[2]) };
+})();
 
 // The anchors: a canvas drawn once on load, and one redrawn every frame.
 const anchor_first = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>anchor</title></head>
@@ -21,6 +27,7 @@ var img = c.createImageData(640, 480);
 for (var i = 0; i < img.data.length; i += 4) { img.data[i] = 170; img.data[i + 3] = 255; }
 c.putImageData(img, 0, 0);
 window.first_pixels_ms = performance.now();
+requestAnimationFrame(function () { window.first_frame_ms = performance.now(); });
 </script></body></html>`;
 const anchor_frames = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>anchor</title></head>
 <body style="background:#000"><canvas id="c" width="640" height="480"></canvas><script>
@@ -91,27 +98,39 @@ async function main() {
   try {
     // A fresh context each time: nothing cached, no service worker yet.
     const fresh = async () => {
-      const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+      const context = await browser.newContext({ viewport });
       const page = await context.newPage();
       return { context, page };
     };
-    const game_ms = [], anchor_ms = [];
+    // Navigation returns at its commit and the figures are read a while
+    // later: waiting in the page (waitForFunction) would run Playwright's own
+    // script there, ~14 ms of it, right while the page starts.
+    const settle_ms = 1500;
+    const game_ms = [], anchor_ms = [], game_frame_ms = [], anchor_frame_ms = [];
     for (let i = 0; i < runs; i++) {
       let { context, page } = await fresh();
-      await page.goto(base + 'anchor_first.html');
-      await page.waitForFunction(() => window.first_pixels_ms > 0);
-      anchor_ms.push(await page.evaluate(() => window.first_pixels_ms));
+      await page.goto(base + 'anchor_first.html', { waitUntil: 'commit' });
+      await page.waitForTimeout(settle_ms);
+      let got = await page.evaluate(() => [window.first_pixels_ms, window.first_frame_ms]);
+      anchor_ms.push(got[0]);
+      anchor_frame_ms.push(got[1]);
       await context.close();
       ({ context, page } = await fresh());
-      await page.goto(base);
-      await page.waitForFunction(() => window.poker_page && poker_page.stats.first_present_ms > 0,
+      await page.goto(base, { waitUntil: 'commit' });
+      await page.waitForTimeout(settle_ms);
+      await page.waitForFunction(() => window.poker_page && poker_page.stats.first_frame_ms > 0,
                                  null, { timeout: 30000 });
-      game_ms.push(await page.evaluate(() => poker_page.stats.first_present_ms));
+      got = await page.evaluate(() => [poker_page.stats.first_present_ms, poker_page.stats.first_frame_ms]);
+      game_ms.push(got[0]);
+      game_frame_ms.push(got[1]);
       await context.close();
     }
     const g = median(game_ms), a = median(anchor_ms);
+    const gf = median(game_frame_ms), af = median(anchor_frame_ms);
     console.log(`page: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
                 `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
+    console.log(`page: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
+                `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
 
     // The banner: title, Start Game, bet $10, draw; the banner follows the
     // dealer's two-second wait.

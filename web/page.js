@@ -38,7 +38,7 @@ var poker_page = (function () {
     save_again: false,
     saves_in_memory: false,  // no browser storage: saved games last as long as the page
     over: false,
-    stats: { first_present_ms: 0, presents: 0, saves: 0 },
+    stats: { first_present_ms: 0, first_frame_ms: 0, presents: 0, saves: 0 },
   };
   var waiter = null;      // wakes the suspended game, if it waits with keys in mind
 
@@ -136,6 +136,7 @@ var poker_page = (function () {
       clearTimeout(slow_timer);
       // The page's text after the frame that shows the title (style.css).
       window.requestAnimationFrame(function () {
+        page.stats.first_frame_ms = performance.now();  // the frame that shows it
         setTimeout(function () {
           titled = true;
           document.body.classList.add('titled');
