@@ -2,7 +2,8 @@
 // the same run on the same server: navigation to the first title pixels beside
 // a minimal canvas page, and the renderer's main-thread time during the
 // flashing banner beside a page that redraws one canvas band once per frame.
-// Usage: node bench_page.js SITE_DIR   (CHROMIUM=path overrides the browser)
+// Usage: node bench_page.js SITE_DIR   (CHROMIUM=path overrides the browser;
+//        PARTS=first or PARTS=banner measures only that figure)
 'use strict';
 
 const { spawn } = require('child_process');
@@ -105,9 +106,10 @@ async function main() {
     // Navigation returns at its commit and the figures are read a while
     // later: waiting in the page (waitForFunction) would run Playwright's own
     // script there, ~14 ms of it, right while the page starts.
+    const parts = (process.env.PARTS || 'first,banner').split(',');
     const settle_ms = 1500;
     const game_ms = [], anchor_ms = [], game_frame_ms = [], anchor_frame_ms = [];
-    for (let i = 0; i < runs; i++) {
+    for (let i = 0; i < runs && parts.includes('first'); i++) {
       let { context, page } = await fresh();
       await page.goto(base + 'anchor_first.html', { waitUntil: 'commit' });
       await page.waitForTimeout(settle_ms);
@@ -127,11 +129,12 @@ async function main() {
     }
     const g = median(game_ms), a = median(anchor_ms);
     const gf = median(game_frame_ms), af = median(anchor_frame_ms);
-    console.log(`page: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
+    if (parts.includes('first')) console.log(`page: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
                 `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
-    console.log(`page: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
+    if (parts.includes('first')) console.log(`page: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
                 `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
 
+    if (!parts.includes('banner')) return;
     // The banner: title, Start Game, bet $10, draw; the banner follows the
     // dealer's two-second wait.
     let { context, page } = await fresh();

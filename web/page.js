@@ -94,24 +94,50 @@ var poker_page = (function () {
     page.type(codes);
   });
 
+  // One animation-frame request serves every use of the next frame: the
+  // present's frame_due and a game waiting for the frame.
+  var frame_requested = false, frame_waiter = null;
+  function on_frame() {
+    frame_requested = false;
+    page.frame_due = true;
+    var waiting = frame_waiter;
+    frame_waiter = null;
+    if (waiting) waiting();
+  }
+  function request_frame() {
+    if (frame_requested) return;
+    frame_requested = true;
+    window.requestAnimationFrame(on_frame);
+  }
+  // A hidden page gets no frames: a game waiting for one goes on at once,
+  // and waits on a timer while the page stays hidden.
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && frame_waiter) frame_waiter();
+  });
+  var hidden_frame_ms = 100;
+
   // Suspends the game until a key comes in, or ms milliseconds pass (ms >= 0),
   // or the next display frame (on_frame). A key already waiting wakes it at once.
-  function suspend(wake, ms, on_frame) {
+  function suspend(wake, ms, for_frame) {
     if (page.keys.length) {
       wake();
       return;
     }
-    var timer = 0, frame = 0;
+    var timer = 0;
     var finish = function () {
       if (waiter !== finish) return;
       waiter = null;
+      if (frame_waiter === finish) frame_waiter = null;
       if (timer) clearTimeout(timer);
-      if (frame) window.cancelAnimationFrame(frame);
       wake();
     };
     waiter = finish;
-    if (ms >= 0) timer = setTimeout(finish, ms);
-    if (on_frame) frame = window.requestAnimationFrame(finish);
+    if (for_frame && !document.hidden) {
+      frame_waiter = finish;
+      request_frame();
+    } else if (ms >= 0) {
+      timer = setTimeout(finish, ms);
+    }
   }
 
   // ms < 0: until a key; otherwise that long or until a key.
@@ -119,16 +145,15 @@ var poker_page = (function () {
     suspend(wake, ms, false);
   };
 
-  // A hidden page gets no frames; the time limit keeps the game going there.
   page.wait_frame = function (wake) {
-    suspend(wake, 100, true);
+    suspend(wake, hidden_frame_ms, true);
   };
 
-  // rgba (a Uint8ClampedArray) holds the rows first_row .. first_row + rows - 1
+  // image (an ImageData) holds the rows first_row .. first_row + rows - 1
   // whole; of them, columns left .. left + columns - 1 changed, and the rest of
   // the canvas is unchanged. It is put straight from the game's memory.
-  page.present = function (rgba, first_row, rows, left, columns) {
-    context.putImageData(new ImageData(rgba, width, rows), 0, first_row, left, 0, columns, rows);
+  page.present = function (image, first_row, left, columns) {
+    context.putImageData(image, 0, first_row, left, 0, columns, image.height);
     page.stats.presents++;
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();
@@ -149,7 +174,7 @@ var poker_page = (function () {
       });
     }
     page.frame_due = false;
-    window.requestAnimationFrame(function () { page.frame_due = true; });
+    request_frame();
   };
 
   // What the game says goes into the live regions: results and messages

@@ -130,9 +130,18 @@ mergeInto(LibraryManager.library, {
     return Module.page.frame_due ? 1 : 0;
   },
 
+  // The band's ImageData (a view of the game's memory, which never moves) is
+  // kept for the next present of the same band: a flashing banner sends one
+  // band every frame.
+  $web_band: { at: -1, rows: 0, image: null },
+  web_present__deps: ['$web_band'],
   web_present: function (rgba, first_row, rows, left, columns) {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), first_row, rows,
-                        left, columns);
+    if (web_band.at !== rgba || web_band.rows !== rows) {
+      web_band.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), 640, rows);
+      web_band.at = rgba;
+      web_band.rows = rows;
+    }
+    Module.page.present(web_band.image, first_row, left, columns);
   },
 
   web_speak: function (text, assertive, interrupt) {
