@@ -12,7 +12,7 @@ target_link_libraries(poker-web PRIVATE poker_game)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js
-  # The loader goes inside the page (below); the site gets poker.wasm.
+  # The loader and the code go inside the page (below).
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-code
   LINK_DEPENDS "${_web_library};${_web_files_library}")
 
@@ -38,8 +38,8 @@ target_link_options(poker-web PRIVATE
 # Emscripten's loader then tries on a file path: load the wasm synchronously.
 target_link_options(poker-fontconv PRIVATE -sWASM_ASYNC_COMPILATION=0)
 
-# The page: index.html with its style sheet and every script inside it, the
-# loader (poker.js) last; beside it poker.wasm, the manifest and the icons.
+# The page: index.html with its style sheet, every script (the loader poker.js
+# last) and the game's code inside it; beside it the manifest and the icons.
 set(_web_code_dir ${CMAKE_BINARY_DIR}/web-code)
 set(_web_page_files manifest.webmanifest icons/icon-32.png icons/icon-192.png icons/icon-512.png)
 set(_web_page_outputs)
@@ -54,18 +54,19 @@ endforeach()
 add_custom_target(poker-web-page ALL DEPENDS ${_web_page_outputs})
 add_dependencies(poker-web poker-web-page)
 
+# Emscripten itself runs on Python, so the build has one.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(
-  OUTPUT ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.wasm
-  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/web/index.html
-          -DOUT=${POKER_SITE_DIR}/index.html "-DDIRS=${CMAKE_SOURCE_DIR}/web|${_web_code_dir}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/web_inline.cmake
-  COMMAND ${CMAKE_COMMAND} -E copy ${_web_code_dir}/poker.wasm ${POKER_SITE_DIR}/poker.wasm
+  OUTPUT ${POKER_SITE_DIR}/index.html
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
+          ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
+          ${_web_code_dir}/poker.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
   DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
           ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/pointer.js
-          ${CMAKE_SOURCE_DIR}/cmake/web_inline.cmake
-  COMMENT "Putting the style sheet and the scripts inside the page"
+          ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
+  COMMENT "Putting the style sheet, the scripts and the game inside the page"
   VERBATIM)
-add_custom_target(poker-web-site ALL DEPENDS ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.wasm)
+add_custom_target(poker-web-site ALL DEPENDS ${POKER_SITE_DIR}/index.html)
 
 # The service worker, stamped with the bytes of the whole site once the game
 # is linked: a new build is a new service worker, which the browser picks up.

@@ -84,7 +84,7 @@ async function busy_share(cdp, page, seconds) {
 
 async function main() {
   const site = process.argv[2];
-  if (!site || !fs.existsSync(path.join(site, 'poker.wasm'))) throw new Error('usage: bench_page.js SITE_DIR');
+  if (!site || !fs.existsSync(path.join(site, 'index.html'))) throw new Error('usage: bench_page.js SITE_DIR');
   const served = fs.mkdtempSync(path.join(os.tmpdir(), 'poker-bench-page-'));
   fs.cpSync(site, served, { recursive: true });
   fs.writeFileSync(path.join(served, 'anchor_first.html'), anchor_first);

@@ -4,9 +4,9 @@
 'use strict';
 
 var poker_page = (function () {
-  // First of all, so that the game compiles while the page is laid out.
-  var streaming = !!(window.fetch && WebAssembly.compileStreaming);
-  var wasm_module = streaming ? compile_game() : null;
+  // First of all, so that the game compiles (off this thread) while the
+  // page's scripts run.
+  var wasm_module = compile_game();
 
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
@@ -279,19 +279,21 @@ var poker_page = (function () {
     });
   };
 
-  // The game's code is fetched from the start, beside poker.js rather than
-  // after it, and compiled while it streams in, off the main thread, while
-  // the page lays itself out (index.html preloads it).
-
+  // The game's code comes inside the page, in base64 (the build puts it there).
   function compile_game() {
-    return fetch('poker.wasm', { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('poker.wasm: HTTP ' + response.status);
-      var copy = response.clone();
-      return WebAssembly.compileStreaming(response).catch(function (e) {
-        // A server that does not call it application/wasm: compile it whole.
-        console.warn('poker: compiling the game without streaming: ' + e);
-        return copy.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
-      });
+    return new Promise(function (resolve) {
+      var element = document.getElementById('game-code');
+      var text = element.textContent;
+      element.remove();
+      var bytes;
+      if (Uint8Array.fromBase64) {
+        bytes = Uint8Array.fromBase64(text);
+      } else {
+        var binary = atob(text);
+        bytes = new Uint8Array(binary.length);
+        for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      }
+      resolve(WebAssembly.compile(bytes));
     });
   }
 
@@ -312,7 +314,7 @@ var poker_page = (function () {
 
   window.Module = {
     page: page,
-    instantiateWasm: streaming ? instantiate : undefined,
+    instantiateWasm: instantiate,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     onAbort: function () {

@@ -6,8 +6,8 @@
 
 const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
-// The page carries its style sheet and scripts inside it.
-const FILES = ['./', 'index.html', 'poker.wasm', 'manifest.webmanifest',
+// The page carries its style sheet, its scripts and the game inside it.
+const FILES = ['./', 'index.html', 'manifest.webmanifest',
                'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {

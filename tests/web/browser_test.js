@@ -231,9 +231,11 @@ async function canvas_crc(page) {
 
 // Screens drawn in steps (the title, the menu, its arrow moving) show on the
 // canvas pixel for pixel as the headless runner draws them: the frames of the
-// menus replay, in order.
+// menus replay, in order. The browser here lacks Uint8Array.fromBase64 (as
+// browsers before 2025 do), so the game's code is decoded the plain way.
 async function picture_matches_replay(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  await context.addInitScript(() => { delete Uint8Array.fromBase64; });
   const page = await context.newPage();
   await page.goto(url);
   const steps = [[null, '0716da33', 'the title'], ['x', '9f9a76cb', 'the main menu'],
@@ -247,6 +249,7 @@ async function picture_matches_replay(browser, url) {
       await new Promise((r) => setTimeout(r, 50));
     assert(got === want, `${what}: the canvas is frame ${got}, the headless runner drew ${want}`);
   }
+  assert(await page.evaluate(() => Uint8Array.fromBase64 === undefined), 'fromBase64 is still there');
   await context.close();
 }
 
@@ -388,12 +391,12 @@ async function slow_storage(context, url, saved_name, saved_money) {
 
 async function main() {
   const site = process.argv[2];
-  assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: browser_test.js SITE_DIR (with poker.wasm)');
+  assert(site && fs.existsSync(path.join(site, 'index.html')), 'usage: browser_test.js SITE_DIR (the built page)');
   const browser_path = process.env.CHROMIUM || find_on_path(['chromium', 'chromium-browser']);
   assert(browser_path, 'chromium not found on PATH');
 
   const figures = [];
-  for (const f of ['poker.wasm', 'index.html']) {
+  for (const f of ['index.html']) {
     const raw = fs.readFileSync(path.join(site, f));
     figures.push(`${f} ${raw.length} bytes, ${zlib.gzipSync(raw, { level: 9 }).length} gzipped`);
   }

@@ -228,7 +228,7 @@ async function layouts(browser, url, figures) {
 
 async function main() {
   const site = process.argv[2];
-  assert(site && fs.existsSync(path.join(site, 'poker.wasm')), 'usage: touch_test.js SITE_DIR (with poker.wasm)');
+  assert(site && fs.existsSync(path.join(site, 'index.html')), 'usage: touch_test.js SITE_DIR (the built page)');
   const browser_path = process.env.CHROMIUM || find_on_path(['chromium', 'chromium-browser']);
   assert(browser_path, 'chromium not found on PATH');
   const server = await start_server(site);
