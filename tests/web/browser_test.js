@@ -100,6 +100,21 @@ async function press(page, keys) {
   for (const key of keys) await page.keyboard.press(key);
 }
 
+// From the bet screen: a $10 round, held as dealt, through its banner to the
+// in-game menu.
+async function round_to_menu(page, log) {
+  let at = log.mark();
+  await page.keyboard.type('1');
+  await press(page, ['Enter']);
+  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+}
+
 // From the in-game menu: Save Game into slot 0 under the name (after erasing
 // the `erase` letters of the name the slot had); returns the money the row previews.
 async function save_as(page, log, name, erase = 0) {
@@ -160,16 +175,7 @@ async function without_indexeddb(browser, url) {
   at = log.mark();
   await press(page, ['Enter']);
   await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
-  at = log.mark();
-  await page.keyboard.type('1');
-  await press(page, ['Enter']);
-  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-  at = log.mark();
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
+  await round_to_menu(page, log);
   const saved_money = await save_as(page, log, 'Private');
   at = log.mark();
   await press(page, ['ArrowDown', 'Enter']);
@@ -304,16 +310,7 @@ async function earlier_layout(browser, url) {
   assert(loaded.text === 'Your money: $90', 'the earlier save loaded as ' + loaded.text);
 
   // A round and a save over slot 0: the storage holds it in the same layout.
-  at = log.mark();
-  await page.keyboard.type('1');
-  await press(page, ['Enter']);
-  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-  at = log.mark();
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
+  await round_to_menu(page, log);
   const money = await save_as(page, log, 'Newer', 'Ann'.length);
   await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
   const stored = await page.evaluate(() => new Promise((resolve, reject) => {
@@ -594,16 +591,7 @@ async function main() {
     await slow_storage(context, url, 'Tester', saved_money);
 
     // --- Another round, then Esc in the in-game menu ends the program.
-    at = log.mark();
-    await page.keyboard.type('1');
-    await press(page, ['Enter']);
-    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-    at = log.mark();
-    await press(page, ['x']);
-    await log.wait_for_text('Continue', at);
+    await round_to_menu(page, log);
     at = log.mark();
     await press(page, ['Escape']);
     await log.wait_for_message('Goodbye!', at);
