@@ -299,9 +299,9 @@ var poker_page = (function () {
 
   function instantiate(imports, done) {
     wasm_module.then(function (module) {
-      return WebAssembly.instantiate(module, imports).then(function (instance) {
-        done(instance, module);
-      });
+      // At once: a compiled module this small instantiates in well under a
+      // millisecond, and the promise form would wait for a later task.
+      done(new WebAssembly.Instance(module, imports), module);
     }).catch(function (e) {
       console.error('poker: the game could not be loaded: ' + e);
       show_message('The game could not be loaded. Reload the page to try again.');
@@ -309,8 +309,9 @@ var poker_page = (function () {
     return {};  // the exports come later, through done
   }
   // A screen reader then hands the keys to the game (role application), and
-  // nothing on the page takes the focus away from it.
-  canvas.focus();
+  // nothing on the page takes the focus away from it. At the first frame: a
+  // focus now would work out the page's style before the game starts.
+  window.requestAnimationFrame(function () { canvas.focus(); });
 
   window.Module = {
     page: page,
