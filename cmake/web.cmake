@@ -62,7 +62,8 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
           ${_web_code_dir}/poker.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
   DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
-          ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_SOURCE_DIR}/web/pointer.js
+          ${CMAKE_SOURCE_DIR}/web/boot.js ${CMAKE_SOURCE_DIR}/web/page.js
+          ${CMAKE_SOURCE_DIR}/web/pointer.js
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
   COMMENT "Putting the style sheet, the scripts and the game inside the page"
   VERBATIM)

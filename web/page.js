@@ -4,9 +4,8 @@
 'use strict';
 
 var poker_page = (function () {
-  // First of all, so that the game compiles (off this thread) while the
-  // page's scripts run.
-  var wasm_module = compile_game();
+  // Compiling since the page's head (boot.js).
+  var wasm_module = window.poker_code;
 
   var width = 640, height = 480;
   var canvas = document.getElementById('screen');
@@ -278,24 +277,6 @@ var poker_page = (function () {
       console.warn('poker: no offline copy: ' + e);
     });
   };
-
-  // The game's code comes inside the page, in base64 (the build puts it there).
-  function compile_game() {
-    return new Promise(function (resolve) {
-      var element = document.getElementById('game-code');
-      var text = element.textContent;
-      element.remove();
-      var bytes;
-      if (Uint8Array.fromBase64) {
-        bytes = Uint8Array.fromBase64(text);
-      } else {
-        var binary = atob(text);
-        bytes = new Uint8Array(binary.length);
-        for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-      }
-      resolve(WebAssembly.compile(bytes));
-    });
-  }
 
   function instantiate(imports, done) {
     wasm_module.then(function (module) {
