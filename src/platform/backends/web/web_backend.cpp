@@ -285,8 +285,9 @@ private:
     unsigned long generation_at_turn = 0;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
-    // What the canvas shows, as palette indices; it starts black (all zero).
-    unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT] = {};
+    // What the canvas shows, as palette indices; it starts black (all zero):
+    // the one backend is a static object, zeroed before it is constructed.
+    unsigned char shown[SCREEN_WIDTH * SCREEN_HEIGHT];
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
 };
 
