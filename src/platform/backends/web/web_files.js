@@ -21,14 +21,17 @@ mergeInto(LibraryManager.library, {
     DB_VERSION: 21,
     DB_STORE: 'FILE_DATA',
 
-    // path -> { dir: true } or { data: Uint8Array, size, mtime, changes }
+    // path -> { dir: true } or { data: Uint8Array, size, mtime, version }
     nodes: null,
     cwd: '/',
     // fd -> { path, node, position, flags }; 0, 1 and 2 are the console.
     streams: [],
     console_lines: ['', '', ''],
     next_inode: 1,
-    // What the browser's storage holds: path -> the file's changes count stored.
+    last_version: 0,
+    // What the browser's storage holds: path -> the version stored there.
+    // Every change to any file takes the next version of all, so a path's
+    // new bytes never carry the number its old bytes were stored under.
     stored: null,
     database: null,
 
@@ -66,7 +69,7 @@ mergeInto(LibraryManager.library, {
 
     new_file: function (data) {
       return { data: data || new Uint8Array(0), size: data ? data.length : 0,
-               mtime: Date.now(), changes: 1, ino: WEB_FILES.next_inode++ };
+               mtime: Date.now(), version: ++WEB_FILES.last_version, ino: WEB_FILES.next_inode++ };
     },
 
     mkdir: function (path) {
@@ -197,7 +200,7 @@ mergeInto(LibraryManager.library, {
               var node = WEB_FILES.new_file(bytes);
               if (value.timestamp instanceof Date) node.mtime = value.timestamp.getTime();
               WEB_FILES.nodes.set(path, node);
-              stored.set(path, node.changes);
+              stored.set(path, node.version);
             }
           });
           WEB_FILES.database = db;
@@ -226,8 +229,8 @@ mergeInto(LibraryManager.library, {
       var now = new Map();
       WEB_FILES.nodes.forEach(function (node, path) {
         if (!path.startsWith(dir + '/')) return;
-        now.set(path, node.dir ? 0 : node.changes);
-        if (stored.has(path) && stored.get(path) === (node.dir ? 0 : node.changes)) return;
+        now.set(path, node.dir ? 0 : node.version);
+        if (stored.has(path) && stored.get(path) === (node.dir ? 0 : node.version)) return;
         if (node.dir) {
           store.put({ timestamp: new Date(), mode: WEB_FILES.S_IFDIR | 0x1ff }, path);
         } else {
@@ -235,7 +238,7 @@ mergeInto(LibraryManager.library, {
                       contents: node.data.slice(0, node.size) }, path);
         }
       });
-      stored.forEach(function (changes, path) {
+      stored.forEach(function (version, path) {
         if (!now.has(path)) store.delete(path);
       });
       transaction.oncomplete = function () {
@@ -274,7 +277,7 @@ mergeInto(LibraryManager.library, {
     } else if (writing && (flags & WEB_FILES.O_TRUNC) && node.size) {
       node.size = 0;
       node.mtime = Date.now();
-      node.changes++;
+      node.version = ++WEB_FILES.last_version;
     }
     var fd = 3;
     while (WEB_FILES.streams[fd]) fd++;
@@ -345,8 +348,8 @@ mergeInto(LibraryManager.library, {
     if (there && there.dir) return -WEB_FILES.EISDIR;
     if (from === to) return 0;
     WEB_FILES.nodes.delete(from);
-    // A changed count tells the storage copy that this path has new bytes.
-    node.changes += there ? there.changes + 1 : 1;
+    // A new version tells the storage copy that this path has new bytes.
+    node.version = ++WEB_FILES.last_version;
     WEB_FILES.nodes.set(to, node);
     WEB_FILES.streams.forEach(function (s) { if (s && s.node === node) s.path = to; });
     return 0;
@@ -436,7 +439,7 @@ mergeInto(LibraryManager.library, {
         stream.position += len;
         if (stream.position > node.size) node.size = stream.position;
         node.mtime = Date.now();
-        node.changes++;
+        node.version = ++WEB_FILES.last_version;
       }
       total += len;
     }
