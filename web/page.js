@@ -116,7 +116,8 @@ var poker_page = (function () {
   var hidden_frame_ms = 100;
 
   // Suspends the game until a key comes in, or ms milliseconds pass (ms >= 0),
-  // or the next display frame (on_frame). A key already waiting wakes it at once.
+  // or, for_frame, the next display frame (in a hidden page: ms milliseconds).
+  // A key already waiting wakes it at once.
   function suspend(wake, ms, for_frame) {
     if (page.keys.length) {
       wake();
