@@ -148,7 +148,7 @@ sleep 2.5
 keys space
 sleep 0.5
 broke_game=0 broke_x=0 broke_ms=0
-sample 6 broke
+sample 10 broke
 peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$poker_pid/status")
 keys space
 sleep 0.5

@@ -239,6 +239,16 @@ holding_shown 240 || fail "a click on card 3 did not hold it"
 holding_shown 140 && fail "card 2 shows HOLDING without a click"
 click 320 400                   # the dealer's side draws
 sleep 3                         # the dealer's wait, then the banner
+# The banner's centre copy runs through the colours while it waits for its
+# key: shots of it a moment apart are not all the same picture.
+banner_sums=""
+for shot in 1 2 3 4; do
+    import -window "$window" "$tmp/banner.png" 2>/dev/null
+    banner_sums+="$(convert "$tmp/banner.png" -crop 400x60+440+200 +repage -format '%#' info: 2>/dev/null)"$'\n'
+    sleep 0.15
+done
+[ "$(grep -c . <<<"$banner_sums")" = 4 ] || fail "no shots of the banner"
+[ "$(sort -u <<<"$banner_sums" | grep -c .)" -ge 2 ] || fail "the banner stood still over four shots"
 click 320 240                   # ends the banner
 # An 800x500 window shows the picture at its own size, centred.
 xdotool windowsize --sync "$window" 800 500 2>/dev/null

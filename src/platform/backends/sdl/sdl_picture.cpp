@@ -4,6 +4,7 @@
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,16 @@ SDL_Rect picture_rect(int width, int height)
 // The first surface pixel (of `size` across `screen` pixels) that shows
 // screen pixel `p` or a later one.
 int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
+
+// Eight pixels at a time: the scans for the changed columns run the width
+// of the screen on every pass of the busy screens.
+bool same8(const unsigned char* a, const unsigned char* b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    return x == y;
+}
 
 // Stores one row of pixel values in the surface's own pixel size.
 void store(unsigned char* dst, const Uint32* values, int n, int bytes)
@@ -107,8 +118,12 @@ bool sdl_picture::update(bool* all, SDL_Rect* rect)
             const unsigned char* a = fb + y * SCREEN_WIDTH;
             const unsigned char* b = &shown[y * SCREEN_WIDTH];
             int l = 0, r = SCREEN_WIDTH - 1;
+            while (l + 8 <= x0 && same8(a + l, b + l))
+                l += 8;
             while (l < x0 && a[l] == b[l])
                 l++;
+            while (r - 8 >= x1 && same8(a + r - 7, b + r - 7))
+                r -= 8;
             while (r > x1 && a[r] == b[r])
                 r--;
             x0 = std::min(x0, l);

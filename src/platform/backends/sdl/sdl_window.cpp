@@ -13,6 +13,10 @@ namespace {
 
 // Presents from polls and clock reads come at most once per display frame.
 constexpr Uint64 frame_ms = 16;
+// While the banner runs, SDL's own pump: at least this often, and every frame
+// for this long after X last sent something.
+constexpr Uint64 quiet_pump_ms = 100;
+constexpr Uint64 busy_ms = 250;
 
 // The largest whole factor at which the screen fits the given area (at least 1).
 int whole_factor(int width, int height)
@@ -97,6 +101,8 @@ bool sdl_window::open(std::string& why)
     }
     opened = true;
     picture.reset(surface);
+    if (!x11_connection(window, x11))
+        x11 = x11_link {};
     // A game controller is a nicety: without one (or without the subsystem)
     // the game plays as ever. Controllers plugged in arrive as events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -334,6 +340,7 @@ void sdl_window::take_events()
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    last_pump = SDL_GetTicks64();
 }
 
 // The banner and the broke screen draw a whole pass and then poll the keys,
@@ -348,17 +355,42 @@ void sdl_window::idle_polling_keys()
         return;
     }
     idle_generation = generation;
-    // A plain sleep, not a wait on events: each wait and each look at the
-    // queue costs the X connection several system calls, and a key pressed
-    // meanwhile is taken a few milliseconds later, before this pass is shown.
-    Uint64 now = SDL_GetTicks64();
-    Uint64 due = last_present + frame_ms;
-    if (now < due)
-        SDL_Delay(static_cast<Uint32>(due - now));
     int before = queued_keys();
-    take_events();
+    Uint64 due = last_present + frame_ms;
+    if (x11.fd >= 0 && SDL_NumJoysticks() == 0) {
+        // On X the rest is a wait on the connection itself, and SDL's pump
+        // (a dozen system calls) runs only when X sends something; a key
+        // pressed meanwhile is read at once.
+        for (;;) {
+            Uint64 now = SDL_GetTicks64();
+            int left = now < due ? static_cast<int>(due - now) : 0;
+            bool input = x11_wait_for_input(x11, left);
+            if (input) {
+                take_events();
+                if (queued_keys() != before)
+                    return;  // the program reads it at once: no need to show this pass
+                last_input = SDL_GetTicks64();
+            }
+            if (SDL_GetTicks64() >= due)
+                break;
+        }
+        // SDL looks after more than X: signals, controllers plugged in, and
+        // an input method's text that follows a key press by a moment.
+        Uint64 now = SDL_GetTicks64();
+        if (now - last_pump >= quiet_pump_ms || now - last_input < busy_ms)
+            take_events();
+    } else {
+        // A plain sleep, not a wait on events: each wait and each look at
+        // the queue costs the connection several system calls, and a key
+        // pressed meanwhile is taken a few milliseconds later, before this
+        // pass is shown.
+        Uint64 now = SDL_GetTicks64();
+        if (now < due)
+            SDL_Delay(static_cast<Uint32>(due - now));
+        take_events();
+    }
     if (queued_keys() != before)
-        return;  // the program reads it at once: no need to show this pass
+        return;
     if (dirty())
         present();
 }

@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+// The window's X connection (sdl_x11.cpp). SDL's event pump costs several
+// system calls even when nothing came; a look at the socket costs none when
+// the look is also the frame's sleep.
+struct x11_link {
+    void* display = nullptr;  // Display*, kept out of this header
+    int fd = -1;
+};
+
 // The framebuffer drawn onto the window's surface: whole-factor scaled while
 // that fits, else the largest 4:3 fit, centred on black; after the first
 // update only the part that changed is converted again (sdl_picture.cpp).
@@ -60,6 +68,9 @@ private:
     sdl_picture picture;
     Uint64 start_ticks = 0;
     Uint64 last_present = 0;
+    Uint64 last_pump = 0;   // SDL's event pump last ran
+    Uint64 last_input = 0;  // X last sent something while the banner ran
+    x11_link x11;           // fd -1 off X
     unsigned long shown_generation = 0;
     unsigned long idle_generation = 0;
     bool repaint = true;                 // the window must be shown again even if nothing was drawn
@@ -82,6 +93,12 @@ void save_window_settings(const window_settings& s);
 
 // False only where X runs without a window manager (sdl_x11.cpp).
 bool window_manager_present(SDL_Window* window);
+
+// False where the window is not on X.
+bool x11_connection(SDL_Window* window, x11_link& link);
+// Sleeps up to ms or until something can be read; true when something may
+// wait (an event, a reply, an error), false when the connection stayed quiet.
+bool x11_wait_for_input(const x11_link& link, int ms);
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);
