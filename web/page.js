@@ -152,8 +152,9 @@ var poker_page = (function () {
   // image (an ImageData) holds the rows first_row .. first_row + rows - 1
   // whole; of them, columns left .. left + columns - 1 changed, and the rest of
   // the canvas is unchanged. It is put straight from the game's memory.
-  page.present = function (image, first_row, left, columns) {
-    context.putImageData(image, 0, first_row, left, 0, columns, image.height);
+  // image is the whole screen; the part at (left, top), columns x rows, changed.
+  page.present = function (image, left, top, columns, rows) {
+    context.putImageData(image, 0, 0, left, top, columns, rows);
     page.stats.presents++;
     if (!page.stats.first_present_ms) {
       page.stats.first_present_ms = performance.now();

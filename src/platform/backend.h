@@ -14,6 +14,9 @@ public:
     // The key queue is empty and the program blocks on a key: present, then
     // wait until push_key has queued at least one code (or throw program_end).
     virtual void wait_for_key() = 0;
+    // A key is read and none is queued: before the narrator describes the
+    // screen, a backend may show it (wait_for_key presents anyway).
+    virtual void before_key_wait() {}
     // A key poll found no key, or the clock was read: take in events, present
     // at most once per display frame, maybe sleep about a millisecond.
     virtual void idle() = 0;

@@ -32,6 +32,8 @@ int kbhit()
 int getch()
 {
     backend* b = active_backend();
+    if (queue.empty())
+        b->before_key_wait();
     narrator_wait();
     b->on_key_request();
     while (queue.empty())

@@ -34,7 +34,7 @@ void web_wait_files();
 void web_save_files();
 int web_frame_due();
 // Columns left .. left + columns - 1 of rows first_row .. first_row + rows - 1
-// of the screen; rgba holds those rows whole, as RGBA.
+// of the screen; rgba holds the whole screen as RGBA, up to date there.
 void web_present(const std::uint32_t* rgba, int first_row, int rows, int left, int columns);
 void web_program_ended();
 // One utterance for the page's live regions; interrupt: a new screen.
@@ -55,12 +55,22 @@ constexpr double busy_run_ms = 8.0;
 constexpr double drawing_run_ms = 2.0;
 // Once a turn found it only polling, it is back in a wait loop at once.
 constexpr double polling_run_ms = 1.0;
+// Changed rows further apart than this go to the canvas as separate bands.
+constexpr int band_gap = 8;
 // While a present is owed but the display frame has not come yet.
 constexpr int frame_wait_ms = 8;
 // A flashing banner redraws one text endlessly; the trace keeps one colour cycle.
 constexpr int trace_repeats = 16;
 // What web_take_key adds to a press's pixel number, to tell it from a key.
 constexpr int picture_press = 256;
+
+bool same8(const unsigned char* a, const unsigned char* b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    return x == y;
+}
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -88,6 +98,14 @@ public:
         for (int i = 0; i < 256; i++)
             pair_palette[i] = rgba_of(palette_rgb[i & 15]) |
                 static_cast<std::uint64_t>(rgba_of(palette_rgb[i >> 4])) << 32;
+    }
+
+    // The picture first, then the words for it: the narrator's work on a
+    // new screen need not hold up the screen itself.
+    void before_key_wait() override
+    {
+        if (framebuffer_generation() != presented)
+            present();
     }
 
     void wait_for_key() override
@@ -189,15 +207,14 @@ public:
     }
 
 private:
-    // Sends only the rectangle that differs from what the canvas shows: a
-    // flashing banner changes a strip of the screen, and a redraw of the same
-    // pixels sends nothing. The canvas starts opaque black, which is what an
-    // all-zero screen (colour 0) looks like, so the first present sends only
-    // the title's own pixels.
+    // Sends only what differs from what the canvas shows: a flashing banner
+    // changes a strip of the screen, and a redraw of the same pixels sends
+    // nothing. Rows that differ go out in bands, each cut to its own columns:
+    // the title's lines and its card are far apart. The canvas starts opaque
+    // black, which is what an all-zero screen (colour 0) looks like, so the
+    // first present sends only the title's own pixels.
     void present()
     {
-        const unsigned char* fb = framebuffer();
-        const int row_bytes = SCREEN_WIDTH;
         // Only rows drawn on since the last present can differ from it: a
         // compare of the whole screen each frame cost more than the drawing.
         int top = 0, bottom = -1;
@@ -205,32 +222,50 @@ private:
         presented = framebuffer_generation();
         if (!touched)
             return;
-        int first = top, last = bottom;
-        while (first <= bottom &&
-               std::memcmp(fb + first * row_bytes, shown + first * row_bytes, row_bytes) == 0)
-            first++;
-        while (last > first &&
-               std::memcmp(fb + last * row_bytes, shown + last * row_bytes, row_bytes) == 0)
-            last--;
-        if (first > last)
-            return;
-        // The columns that differ, in steps of eight pixels.
+        const unsigned char* fb = framebuffer();
+        int y = top;
+        while (y <= bottom) {
+            while (y <= bottom && !row_differs(fb, y))
+                y++;
+            if (y > bottom)
+                break;
+            // A band runs on until band_gap rows in a row are unchanged.
+            int first = y, last = y;
+            for (y++; y <= bottom && y - last <= band_gap; y++)
+                if (row_differs(fb, y))
+                    last = y;
+            send_band(fb, first, last);
+        }
+    }
+
+    bool row_differs(const unsigned char* fb, int y) const
+    {
+        return std::memcmp(fb + y * SCREEN_WIDTH, shown + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0;
+    }
+
+    // Rows first..last, the columns that differ in them in steps of eight
+    // pixels (one 64-bit compare each: a call to memcmp per step cost more
+    // than the rest of it).
+    void send_band(const unsigned char* fb, int first, int last)
+    {
         constexpr int step = 8;
         int left = SCREEN_WIDTH, right = 0;
         for (int y = first; y <= last; y++) {
-            const unsigned char* now = fb + y * row_bytes;
-            const unsigned char* was = shown + y * row_bytes;
+            const unsigned char* now = fb + y * SCREEN_WIDTH;
+            const unsigned char* was = shown + y * SCREEN_WIDTH;
             int x = 0;
-            while (x < left && std::memcmp(now + x, was + x, step) == 0)
+            while (x < left && same8(now + x, was + x))
                 x += step;
             if (x < left)
                 left = x;
             int end = SCREEN_WIDTH;
-            while (end > right && end > x && std::memcmp(now + end - step, was + end - step, step) == 0)
+            while (end > right && end > x && same8(now + end - step, was + end - step))
                 end -= step;
             if (end > right)
                 right = end;
         }
+        if (left >= right)
+            return;  // rows whose pixels all match after all
         // Two pixels a step (the columns are a multiple of eight apart).
         for (int y = first; y <= last; y++) {
             const int begin = y * SCREEN_WIDTH + left, end = y * SCREEN_WIDTH + right;
@@ -240,7 +275,7 @@ private:
                 std::memcpy(rgba + i, &two, sizeof two);
             }
         }
-        web_present(rgba + first * SCREEN_WIDTH, first, last - first + 1, left, right - left);
+        web_present(rgba, first, last - first + 1, left, right - left);
     }
 
     // Keys typed while the program was suspended join the queue in order;

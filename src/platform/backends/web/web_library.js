@@ -83,11 +83,15 @@ mergeInto(LibraryManager.library, {
       in_memory('this browser offers no IndexedDB');
       return;
     }
-    // The folder in memory works whatever the storage does.
-    WEB_FILES.load(path, function (error) {
-      if (error) in_memory('the browser storage cannot be read: ' + error);
-      else wake();
-    });
+    // The folder in memory works whatever the storage does. Opened once the
+    // program has drawn the title and waits (a task later), so the storage
+    // costs the first picture nothing; a file open waits for it meanwhile.
+    setTimeout(function () {
+      WEB_FILES.load(path, function (error) {
+        if (error) in_memory('the browser storage cannot be read: ' + error);
+        else wake();
+      });
+    }, 0);
   },
 
   web_files_ready: function () {
@@ -133,15 +137,17 @@ mergeInto(LibraryManager.library, {
   // The band's ImageData (a view of the game's memory, which never moves) is
   // kept for the next present of the same band: a flashing banner sends one
   // band every frame.
-  $web_band: { at: -1, rows: 0, image: null },
-  web_present__deps: ['$web_band'],
+  // The whole screen's RGBA in the program's memory, seen as one ImageData
+  // (the memory never grows, so the view stays good); each present puts the
+  // part that changed.
+  $web_screen: { at: -1, image: null },
+  web_present__deps: ['$web_screen'],
   web_present: function (rgba, first_row, rows, left, columns) {
-    if (web_band.at !== rgba || web_band.rows !== rows) {
-      web_band.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, rows * 640 * 4), 640, rows);
-      web_band.at = rgba;
-      web_band.rows = rows;
+    if (web_screen.at !== rgba) {
+      web_screen.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+      web_screen.at = rgba;
     }
-    Module.page.present(web_band.image, first_row, left, columns);
+    Module.page.present(web_screen.image, left, first_row, columns, rows);
   },
 
   web_speak: function (text, assertive, interrupt) {
