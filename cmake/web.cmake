@@ -30,6 +30,10 @@ target_link_options(poker-web PRIVATE
   "-sASYNCIFY_IMPORTS=[${_web_async_imports}]"
   # Room for every frame between main and the deepest wait, several times over.
   -sASYNCIFY_STACK_SIZE=16384
+  # The browser compiles each function at its first call, on the page's
+  # thread, and the time grows faster than the size: inlining every function
+  # with one caller made a 15 KB main that cost the title over a millisecond.
+  "-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400"
   -sINITIAL_MEMORY=8388608
   -sTOTAL_STACK=1048576
   -sALLOW_MEMORY_GROWTH=0)
