@@ -5,10 +5,9 @@ game's code put inside it.
 One file then carries everything the first picture needs. Each
 <link rel="stylesheet" href="X"> and <script src="X"></script> of the
 template is replaced by X's text (found in the first of the folders named);
-the element with id "game-code" receives the game (WASM), deflated and in
-base64, which the page inflates and compiles while its scripts run, rather
-than fetching it after them. Deflated, the page is half the size: the
-browser reads, scans and decodes the element's text before anything else.
+the element with id "game-code" receives the game (WASM) in base64, which the
+page decodes and compiles while its scripts run, rather than fetching it after
+them.
 
 Usage: web_inline.py TEMPLATE OUT WASM DIR [DIR ...]
 """
@@ -16,7 +15,6 @@ import base64
 import os
 import re
 import sys
-import zlib
 
 CODE = '<script type="application/octet-stream" id="game-code"></script>'
 LINKED = re.compile(r'<link rel="stylesheet" href="([^"]+)">|<script src="([^"]+)"[^>]*></script>')
@@ -52,10 +50,7 @@ def main():
     if page.count(CODE) != 1:
         sys.exit("web_inline: the template needs one " + CODE)
     with open(wasm, "rb") as f:
-        # Raw deflate, the format of the browser's DecompressionStream("deflate-raw").
-        packer = zlib.compressobj(9, zlib.DEFLATED, -15)
-        packed = packer.compress(f.read()) + packer.flush()
-    encoded = base64.b64encode(packed).decode("ascii")
+        encoded = base64.b64encode(f.read()).decode("ascii")
     page = page.replace(CODE, CODE.replace("></script>", ">" + encoded + "</script>"))
     with open(out, "w", encoding="utf-8") as f:
         f.write(page)

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -333,7 +334,9 @@ int main()
     // Saved games from earlier visits are read while the title is drawn.
     web_load_files(files_dir);
     if (chdir(files_dir) != 0)
-        emscripten_log(EM_LOG_WARN, "poker: no folder for saved games; saves will not be kept");
+        // Through stderr (the page's console.warn): emscripten_log would
+        // bring a printf of its own into the page's scripts.
+        std::fputs("poker: no folder for saved games; saves will not be kept\n", stderr);
 
     // Static: the backend holds a whole screen of RGBA, too big for the stack.
     static web_backend b;
