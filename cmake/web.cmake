@@ -28,6 +28,9 @@ target_link_options(poker-web PRIVATE
   -sENVIRONMENT=web
   -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=[${_web_async_imports}]"
+  # No indirect call leads to a wait: the platform calls the backend's waits
+  # directly in this build (backend.h).
+  -sASYNCIFY_IGNORE_INDIRECT=1
   # Room for every frame between main and the deepest wait, several times over.
   -sASYNCIFY_STACK_SIZE=16384
   # The browser compiles each function at its first call, on the page's

@@ -49,6 +49,22 @@ public:
     virtual void before_files() {}
 };
 
+// The calls through which the program may be suspended (the waits). The
+// web build has one backend and binds these to it directly (web_backend.cpp):
+// its suspending transform (ASYNCIFY) then follows no indirect call, and
+// following them all had made a third of its code.
+#ifdef __EMSCRIPTEN__
+void backend_wait_for_key(backend* b);
+void backend_idle(backend* b);
+void backend_idle_polling_keys(backend* b);
+void backend_before_files(backend* b);
+#else
+inline void backend_wait_for_key(backend* b) { b->wait_for_key(); }
+inline void backend_idle(backend* b) { b->idle(); }
+inline void backend_idle_polling_keys(backend* b) { b->idle_polling_keys(); }
+inline void backend_before_files(backend* b) { b->before_files(); }
+#endif
+
 // Installs the backend and resets every piece of platform state (framebuffer,
 // styles, key queue, random state), so a run starts as a fresh program would.
 void platform_start(backend* b);

@@ -5,7 +5,7 @@
 long clock_ms()
 {
     backend* b = active_backend();
-    b->idle();
+    backend_idle(b);
     // Kept: the old timer interrupt only moved the clock once per tick.
     return b->millis() / CLOCK_TICK_MS * CLOCK_TICK_MS;
 }

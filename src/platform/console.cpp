@@ -23,7 +23,7 @@ int kbhit()
     b->on_key_request();
     if (!queue.empty())
         return 1;
-    b->idle_polling_keys();
+    backend_idle_polling_keys(b);
     return queue.empty() ? 0 : 1;
 }
 
@@ -37,7 +37,7 @@ int getch()
     narrator_wait();
     b->on_key_request();
     while (queue.empty())
-        b->wait_for_key();
+        backend_wait_for_key(b);
     int code = queue.front();
     queue.pop_front();
     b->on_key_read(code);

@@ -19,7 +19,7 @@ std::string folder;
 void files_in_place()
 {
     if (backend* b = active_backend())
-        b->before_files();
+        backend_before_files(b);
 }
 
 // The game names its files bare, as the old program did in its own directory.

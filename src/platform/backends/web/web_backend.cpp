@@ -90,7 +90,7 @@ public:
     }
 };
 
-class web_backend : public backend {
+class web_backend final : public backend {
 public:
     web_backend()
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
@@ -327,7 +327,22 @@ private:
     std::uint32_t rgba[SCREEN_WIDTH * SCREEN_HEIGHT];
 };
 
+// The one backend of this build.
+web_backend& the_backend()
+{
+    // Static: the backend holds a whole screen of RGBA, too big for the stack.
+    static web_backend b;
+    return b;
+}
+
 }  // namespace
+
+// Direct calls, not virtual ones: the suspending transform need not treat
+// every indirect call in the program as a possible wait (backend.h).
+void backend_wait_for_key(backend*) { the_backend().wait_for_key(); }
+void backend_idle(backend*) { the_backend().idle(); }
+void backend_idle_polling_keys(backend*) { the_backend().idle_polling_keys(); }
+void backend_before_files(backend*) { the_backend().before_files(); }
 
 int main()
 {
@@ -338,8 +353,7 @@ int main()
         // bring a printf of its own into the page's scripts.
         std::fputs("poker: no folder for saved games; saves will not be kept\n", stderr);
 
-    // Static: the backend holds a whole screen of RGBA, too big for the stack.
-    static web_backend b;
+    web_backend& b = the_backend();
     static web_speech speech;
     platform_start(&b);
     narrator_start(&speech);
