@@ -37,6 +37,7 @@ target_link_options(poker-web PRIVATE
   # thread, and the time grows faster than the size: inlining every function
   # with one caller made a 15 KB main that cost the title over a millisecond.
   "-sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400"
+  -sMALLOC=emmalloc
   -sINITIAL_MEMORY=8388608
   -sTOTAL_STACK=1048576
   -sALLOW_MEMORY_GROWTH=0)

@@ -136,29 +136,42 @@ async function main() {
 
     if (!parts.includes('banner')) return;
     // The banner: title, Start Game, bet $10, draw; the banner follows the
-    // dealer's two-second wait.
-    let { context, page } = await fresh();
-    let cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    await page.goto(base);
-    await page.waitForFunction(() => window.poker_page && poker_page.stats.first_present_ms > 0);
-    for (const k of ['Space', 'Enter', 'Digit1', 'Enter', 'Enter']) {
-      await page.keyboard.press(k);
-      await page.waitForTimeout(300);
+    // dealer's two-second wait. Game and anchor take turns, three times over:
+    // one pair of samples moved with whatever else the machine was doing.
+    const banner_share = async () => {
+      const { context, page } = await fresh();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      await page.goto(base);
+      await page.waitForFunction(() => window.poker_page && poker_page.stats.first_present_ms > 0);
+      for (const k of ['Space', 'Enter', 'Digit1', 'Enter', 'Enter']) {
+        await page.keyboard.press(k);
+        await page.waitForTimeout(300);
+      }
+      await page.waitForTimeout(3500);
+      const share = await busy_share(cdp, page, 5);
+      await context.close();
+      return share;
+    };
+    const anchor_share = async () => {
+      const { context, page } = await fresh();
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Performance.enable');
+      await page.goto(base + 'anchor_frames.html');
+      await page.waitForTimeout(1000);
+      const share = await busy_share(cdp, page, 5);
+      await context.close();
+      return share;
+    };
+    const banners = [], frames = [], ratios = [];
+    for (let i = 0; i < 3; i++) {
+      banners.push(await banner_share());
+      frames.push(await anchor_share());
+      ratios.push(banners[i] / frames[i]);
     }
-    await page.waitForTimeout(3500);
-    const banner = await busy_share(cdp, page, 5);
-    await context.close();
-    ({ context, page } = await fresh());
-    cdp = await context.newCDPSession(page);
-    await cdp.send('Performance.enable');
-    await page.goto(base + 'anchor_frames.html');
-    await page.waitForTimeout(1000);
-    const frames = await busy_share(cdp, page, 5);
-    await context.close();
-    console.log(`page: renderer main thread during the banner ${(100 * banner).toFixed(2)}%, a page ` +
-                `redrawing one canvas once per frame ${(100 * frames).toFixed(2)}%: ` +
-                `${(banner / frames).toFixed(2)}x (goal <= 1.2x)`);
+    console.log(`page: renderer main thread during the banner ${(100 * median(banners)).toFixed(2)}%, a page ` +
+                `redrawing one canvas once per frame ${(100 * median(frames)).toFixed(2)}%: ` +
+                `${median(ratios).toFixed(2)}x (median of 3 pairs: ${ratios.map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
   } finally {
     await browser.close();
     server.child.kill();
