@@ -3,7 +3,7 @@
 #include "platform/speech.h"
 #include "screens/screens.h"
 
-#include <cstdio>
+#include <string>
 
 static const char* const card_str[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
@@ -14,14 +14,16 @@ static const char* const value_words[13] = {"ace",  "two",   "three", "four", "f
                                             "jack", "queen", "king"};
 static const char* const suit_words[4] = {"clubs", "spades", "hearts", "diamonds"};
 
+// Joined by hand: the title's card would otherwise be the first use of printf,
+// which the browser compiles on the spot.
 static void tell_narrator(int suit, int card, int x, int y, int draw)
 {
-    char name[32] = "face down";
+    std::string name = "face down";
     if (draw != 0 && card >= 1 && card <= 13 && suit >= 1 && suit <= 4)
-        std::snprintf(name, sizeof name, "%s of %s", value_words[card - 1], suit_words[suit - 1]);
+        name = std::string(value_words[card - 1]) + " of " + suit_words[suit - 1];
     else if (draw != 0)
-        std::snprintf(name, sizeof name, "a card");
-    narrate_card(x, y, x + 85, y + 160, name);
+        name = "a card";
+    narrate_card(x, y, x + 85, y + 160, name.c_str());
 }
 
 static int glyph_colour(int suit) { return (suit == 1 || suit == 2) ? BLACK : RED; }
