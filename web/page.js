@@ -165,6 +165,8 @@ var poker_page = (function () {
         page.stats.first_frame_ms = performance.now();  // the frame that shows it
         setTimeout(function () {
           titled = true;
+          after_title.forEach(function (task) { task(); });
+          after_title = [];
           document.body.classList.add('titled');
           // The corner button is there now, and the picture may give way to it.
           page.fit();
@@ -176,6 +178,14 @@ var poker_page = (function () {
     }
     page.frame_due = false;
     request_frame();
+  };
+
+  // Work for the page's furniture (the key bar) waits until the frame that
+  // shows the title is out: the title need not wait for it.
+  var after_title = [];
+  page.when_titled = function (task) {
+    if (titled) task();
+    else after_title.push(task);
   };
 
   // What the game says goes into the live regions: results and messages

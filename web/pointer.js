@@ -19,86 +19,95 @@
     page.press(x, y);
   });
 
-  // The device's own keyboard types into this field, out of sight. Mobile
-  // keyboards send keydown code 229 without the key, so only the field's
-  // input events tell what was typed. It always holds one character, so
-  // that Backspace has something to delete (and so an event to send).
-  var keep = '_';
-  var field = document.createElement('input');
-  field.id = 'typing';
-  field.type = 'text';
-  field.value = keep;
-  field.setAttribute('autocomplete', 'off');
-  field.setAttribute('autocorrect', 'off');
-  field.setAttribute('autocapitalize', 'off');
-  field.setAttribute('spellcheck', 'false');
-  field.setAttribute('aria-label', 'Typing for the game');
-  document.body.appendChild(field);
-
-  field.addEventListener('input', function () {
-    var text = field.value;
-    var codes = [];
-    if (text.indexOf(keep) === 0) {
-      text = text.slice(keep.length);
-    } else {
-      codes.push(8);
-      text = text.split(keep).join('');
-    }
-    for (var i = 0; i < text.length; i++) {
-      var c = text.charCodeAt(i);
-      if (c === 10) codes.push(13);
-      else if (c >= 32 && c <= 126) codes.push(c);
-    }
+  // The field and the bar. On a touch screen the bar is part of the first
+  // layout, so it is built at once; elsewhere it starts hidden, and is built
+  // once the title is on the screen (page.js), which need not wait for it.
+  var coarse = window.matchMedia('(pointer: coarse)').matches;
+  function build() {
+    // The device's own keyboard types into this field, out of sight. Mobile
+    // keyboards send keydown code 229 without the key, so only the field's
+    // input events tell what was typed. It always holds one character, so
+    // that Backspace has something to delete (and so an event to send).
+    var keep = '_';
+    var field = document.createElement('input');
+    field.id = 'typing';
+    field.type = 'text';
     field.value = keep;
-    field.setSelectionRange(keep.length, keep.length);
-    page.type(codes);
-  });
+    field.setAttribute('autocomplete', 'off');
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('autocapitalize', 'off');
+    field.setAttribute('spellcheck', 'false');
+    field.setAttribute('aria-label', 'Typing for the game');
+    document.body.appendChild(field);
 
-  // The bar: the keys the bet screen and the name editor need, and the menus' arrows.
-  var keys = [
-    ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]],
-    ['7', [55]], ['8', [56]], ['9', [57]], ['0', [48]],
-    ['\u232b', [8], 'Backspace'], ['Enter', [13]], ['Esc', [27], 'Escape'],
-    ['\u25b2', [0, 72], 'Up'], ['\u25bc', [0, 80], 'Down'],
-  ];
+    field.addEventListener('input', function () {
+      var text = field.value;
+      var codes = [];
+      if (text.indexOf(keep) === 0) {
+        text = text.slice(keep.length);
+      } else {
+        codes.push(8);
+        text = text.split(keep).join('');
+      }
+      for (var i = 0; i < text.length; i++) {
+        var c = text.charCodeAt(i);
+        if (c === 10) codes.push(13);
+        else if (c >= 32 && c <= 126) codes.push(c);
+      }
+      field.value = keep;
+      field.setSelectionRange(keep.length, keep.length);
+      page.type(codes);
+    });
 
-  function button(text, label, action) {
-    var b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = text;
-    if (label) b.setAttribute('aria-label', label);
-    // Focus stays where it was (the typing field keeps the device keyboard up).
-    b.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    b.addEventListener('click', action);
-    return b;
+    // The bar: the keys the bet screen and the name editor need, and the menus' arrows.
+    var keys = [
+      ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]],
+      ['7', [55]], ['8', [56]], ['9', [57]], ['0', [48]],
+      ['\u232b', [8], 'Backspace'], ['Enter', [13]], ['Esc', [27], 'Escape'],
+      ['\u25b2', [0, 72], 'Up'], ['\u25bc', [0, 80], 'Down'],
+    ];
+
+    function button(text, label, action) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = text;
+      if (label) b.setAttribute('aria-label', label);
+      // Focus stays where it was (the typing field keeps the device keyboard up).
+      b.addEventListener('mousedown', function (event) { event.preventDefault(); });
+      b.addEventListener('click', action);
+      return b;
+    }
+
+    keys.forEach(function (k) {
+      var b = button(k[0], k[2], function () { page.type(k[1]); });
+      b.className = 'key';
+      bar.appendChild(b);
+    });
+    var keyboard = button('Keyboard', 'Open the keyboard', function () {
+      field.focus();
+      field.setSelectionRange(keep.length, keep.length);
+    });
+    keyboard.id = 'keyboard';
+    bar.appendChild(keyboard);
+
+    // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
+    var show = button('Keys', 'Show the key bar', function () { shown(true); });
+    show.id = 'keybar-show';
+    document.body.appendChild(show);
+    var hide = button('Hide', 'Hide the key bar', function () { shown(false); });
+    hide.id = 'keybar-hide';
+    bar.appendChild(hide);
+
+    // at_start: page.js fits the picture at the first frame, and again once
+    // the title is up.
+    function shown(yes, at_start) {
+      bar.hidden = !yes;
+      show.hidden = yes;
+      if (!yes && document.activeElement === field) field.blur();
+      if (!at_start) page.fit();
+    }
+    shown(coarse, true);
   }
-
-  keys.forEach(function (k) {
-    var b = button(k[0], k[2], function () { page.type(k[1]); });
-    b.className = 'key';
-    bar.appendChild(b);
-  });
-  var keyboard = button('Keyboard', 'Open the keyboard', function () {
-    field.focus();
-    field.setSelectionRange(keep.length, keep.length);
-  });
-  keyboard.id = 'keyboard';
-  bar.appendChild(keyboard);
-
-  // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
-  var show = button('Keys', 'Show the key bar', function () { shown(true); });
-  show.id = 'keybar-show';
-  document.body.appendChild(show);
-  var hide = button('Hide', 'Hide the key bar', function () { shown(false); });
-  hide.id = 'keybar-hide';
-  bar.appendChild(hide);
-
-  // at_start: page.js fits the picture at the first frame.
-  function shown(yes, at_start) {
-    bar.hidden = !yes;
-    show.hidden = yes;
-    if (!yes && document.activeElement === field) field.blur();
-    if (!at_start) page.fit();
-  }
-  shown(window.matchMedia('(pointer: coarse)').matches, true);
+  if (coarse) build();
+  else page.when_titled(build);
 })();
