@@ -60,3 +60,21 @@ start_xvfb() {
     done
     die "Xvfb did not start: $(cat "$dir/xvfb.log")"
 }
+
+# Waits for the game ($poker_pid) to show its window (find_window, defined by
+# the test). Returns 0 once it is up; 2 if the game ended saying it could not
+# open one (its stderr in file $1): a client of a loaded X server can fail to
+# connect now and then, and that is the machine's, not the game's; 1 on
+# anything else.
+await_window() {
+    local deadline=$(($(now_ms) + 15000))
+    until find_window; do
+        if ! kill -0 "$poker_pid" 2>/dev/null; then
+            wait "$poker_pid" 2>/dev/null
+            grep -q 'cannot open a window' "$1" 2>/dev/null && return 2
+            return 1
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}

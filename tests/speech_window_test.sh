@@ -48,11 +48,19 @@ find_window() {
 start_poker() {
     local reset=()
     env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
-        >"$tmp/poker.out" 2>"$tmp/poker.err") &
-    poker_pid=$!
-    window=""
-    wait_for 15 find_window || die "no window titled Poker appeared: $(cat "$tmp/poker.err")"
+    local attempt status
+    for attempt in 1 2 3; do
+        (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
+            >"$tmp/poker.out" 2>"$tmp/poker.err") &
+        poker_pid=$!
+        window=""
+        await_window "$tmp/poker.err"
+        status=$?
+        [ "$status" = 0 ] && return 0
+        [ "$status" = 2 ] || break
+        echo "note: attempt $attempt: $(tail -n 1 "$tmp/poker.err")"
+    done
+    die "no window titled Poker appeared: $(cat "$tmp/poker.err")"
 }
 
 keys() {

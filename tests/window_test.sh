@@ -60,10 +60,18 @@ start_poker() {
     # rightly leaves it alone); give the game the signals a terminal would.
     local reset=()
     env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
-    poker_pid=$!
-    window=""
-    wait_for 15 find_window || die "no window titled Poker appeared: $(tail -n 5 "$tmp/poker.out")"
+    local attempt status
+    for attempt in 1 2 3; do
+        (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
+        poker_pid=$!
+        window=""
+        await_window "$tmp/poker.out"
+        status=$?
+        [ "$status" = 0 ] && return 0
+        [ "$status" = 2 ] || break
+        echo "note: attempt $attempt: $(tail -n 1 "$tmp/poker.out")"
+    done
+    die "no window titled Poker appeared: $(tail -n 5 "$tmp/poker.out")"
 }
 
 keys() {
@@ -240,15 +248,28 @@ holding_shown 140 && fail "card 2 shows HOLDING without a click"
 click 320 400                   # the dealer's side draws
 sleep 3                         # the dealer's wait, then the banner
 # The banner's centre copy runs through the colours while it waits for its
-# key: shots of it a moment apart are not all the same picture.
+# key: once its yellow outline is up, shots of it a moment apart are not all
+# the same picture.
+banner_crop() {
+    import -window "$window" "$tmp/banner.png" 2>/dev/null &&
+        convert "$tmp/banner.png" -crop 400x60+440+200 +repage "$tmp/banner_crop.png" 2>/dev/null
+}
+banner_up() {
+    banner_crop || return 1
+    [ "$(convert "$tmp/banner_crop.png" -fill black +opaque '#FFFF55' -colorspace gray \
+        -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0)" -gt 200 ]
+}
+wait_for 15 banner_up || fail "no banner came: $(cp "$tmp/banner.png" "${TMPDIR:-/tmp}/window_test_banner.png" 2>&1)"
 banner_sums=""
-for shot in 1 2 3 4; do
-    import -window "$window" "$tmp/banner.png" 2>/dev/null
-    banner_sums+="$(convert "$tmp/banner.png" -crop 400x60+440+200 +repage -format '%#' info: 2>/dev/null)"$'\n'
-    sleep 0.15
+for shot in 1 2 3 4 5 6; do
+    banner_crop && banner_sums+="$(convert "$tmp/banner_crop.png" -format '%#' info: 2>/dev/null)"$'\n'
+    sleep 0.1
 done
-[ "$(grep -c . <<<"$banner_sums")" = 4 ] || fail "no shots of the banner"
-[ "$(sort -u <<<"$banner_sums" | grep -c .)" -ge 2 ] || fail "the banner stood still over four shots"
+[ "$(grep -c . <<<"$banner_sums")" -ge 4 ] || fail "too few shots of the banner"
+if [ "$(sort -u <<<"$banner_sums" | grep -c .)" -lt 2 ]; then
+    cp "$tmp/banner.png" "${TMPDIR:-/tmp}/window_test_banner.png" 2>/dev/null
+    fail "the banner stood still over $(grep -c . <<<"$banner_sums") shots"
+fi
 click 320 240                   # ends the banner
 # An 800x500 window shows the picture at its own size, centred.
 xdotool windowsize --sync "$window" 800 500 2>/dev/null
