@@ -78,3 +78,22 @@ await_window() {
         sleep 0.1
     done
 }
+
+# Starts the game with "$2" "${@:3}" (a function of the test's that starts it
+# in the background and sets poker_pid) and waits for its window; again, up
+# to three times with a note, when it ended saying it could not open one
+# (await_window; its stderr in file $1).
+start_with_window() {
+    local out=$1 attempt status
+    shift
+    for attempt in 1 2 3; do
+        "$@"
+        window=""
+        await_window "$out"
+        status=$?
+        [ "$status" = 0 ] && return 0
+        [ "$status" = 2 ] || break
+        echo "note: attempt $attempt: $(tail -n 1 "$out")"
+    done
+    die "no window titled Poker appeared: $(tail -n 5 "$out")"
+}

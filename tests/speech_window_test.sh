@@ -45,23 +45,14 @@ find_window() {
 }
 
 # Starts `poker --speak` in the temporary folder, speaking to address $1.
-start_poker() {
+launch_poker() {
     local reset=()
     env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    local attempt status
-    for attempt in 1 2 3; do
-        (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
-            >"$tmp/poker.out" 2>"$tmp/poker.err") &
-        poker_pid=$!
-        window=""
-        await_window "$tmp/poker.err"
-        status=$?
-        [ "$status" = 0 ] && return 0
-        [ "$status" = 2 ] || break
-        echo "note: attempt $attempt: $(tail -n 1 "$tmp/poker.err")"
-    done
-    die "no window titled Poker appeared: $(cat "$tmp/poker.err")"
+    (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
+        >"$tmp/poker.out" 2>"$tmp/poker.err") &
+    poker_pid=$!
 }
+start_poker() { start_with_window "$tmp/poker.err" launch_poker "$1"; }
 
 keys() {
     xdotool windowfocus --sync "$window" key --delay 30 "$@"

@@ -55,24 +55,15 @@ find_window() {
 }
 
 # Starts the game in the temporary folder (saves land there); $1 = key log.
-start_poker() {
+launch_poker() {
     # A background job of a script starts with SIGINT ignored (and SDL then
     # rightly leaves it alone); give the game the signals a terminal would.
     local reset=()
     env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    local attempt status
-    for attempt in 1 2 3; do
-        (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
-        poker_pid=$!
-        window=""
-        await_window "$tmp/poker.out"
-        status=$?
-        [ "$status" = 0 ] && return 0
-        [ "$status" = 2 ] || break
-        echo "note: attempt $attempt: $(tail -n 1 "$tmp/poker.out")"
-    done
-    die "no window titled Poker appeared: $(tail -n 5 "$tmp/poker.out")"
+    (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
+    poker_pid=$!
 }
+start_poker() { start_with_window "$tmp/poker.out" launch_poker "$1"; }
 
 keys() {
     xdotool windowfocus --sync "$window" key --delay 30 "$@"
