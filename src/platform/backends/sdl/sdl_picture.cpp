@@ -185,9 +185,17 @@ void sdl_picture::draw(int x0, int y0, int x1, int y1)
             continue;
         }
         const unsigned char* src = fb + sy * SCREEN_WIDTH;
-        for (int i = 0; i < n; i++)
-            row[i] = colour[src[source_x[dx0 + i]] & 15];
-        store(dst, row.data(), n, bytes);
+        const int* from = &source_x[dx0];
+        if (bytes == 4) {
+            // The common surface: straight in, with no row in between.
+            Uint32* out = reinterpret_cast<Uint32*>(dst);
+            for (int i = 0; i < n; i++)
+                out[i] = colour[src[from[i]] & 15];
+        } else {
+            for (int i = 0; i < n; i++)
+                row[i] = colour[src[from[i]] & 15];
+            store(dst, row.data(), n, bytes);
+        }
         last = dst;
         last_y = sy;
     }

@@ -11,11 +11,20 @@
 
 namespace {
 
-// Presents from polls and clock reads come at most once per display frame.
-constexpr Uint64 frame_ms = 16;
+// Presents from polls and clock reads come at most once per display frame,
+// timed in microseconds: a whole number of milliseconds would be 62.5 frames
+// a second on a 60 Hz display, or 58.8.
+Uint64 now_us()
+{
+    Uint64 c = SDL_GetPerformanceCounter(), f = SDL_GetPerformanceFrequency();
+    return c / f * 1000000 + c % f * 1000000 / f;
+}
+
+// Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
+int ms_until(Uint64 due, Uint64 now) { return due > now ? static_cast<int>((due - now + 999) / 1000) : 0; }
 // While the banner runs, SDL's own pump: at least this often, and every frame
 // for this long after X last sent something.
-constexpr Uint64 quiet_pump_ms = 100;
+constexpr Uint64 quiet_pump_ms = 250;
 constexpr Uint64 busy_ms = 250;
 
 // The largest whole factor at which the screen fits the given area (at least 1).
@@ -92,17 +101,21 @@ bool sdl_window::open(std::string& why)
         }
         if (use_saved && saved.fullscreen)
             set_fullscreen(true);
-        surface = SDL_GetWindowSurface(window);
+        if (!x11_connection(window, x11))
+            x11 = x11_link {};
+        // Our own picture in shared memory only where SDL's would be one too.
+        own_image = x11.fd >= 0 && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
     }
-    if (!surface) {
+    if (!window || !fetch_surface()) {
         why = SDL_GetError();
         close();
         return false;
     }
     opened = true;
-    picture.reset(surface);
-    if (!x11_connection(window, x11))
-        x11 = x11_link {};
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate >= 30 &&
+        mode.refresh_rate <= 240)
+        frame_us = 1000000 / static_cast<Uint64>(mode.refresh_rate);
     // A game controller is a nicety: without one (or without the subsystem)
     // the game plays as ever. Controllers plugged in arrive as events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -126,6 +139,7 @@ void sdl_window::close()
             save_window_settings(s);
     }
     opened = false;
+    x11_close_image(x11);
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;
@@ -138,23 +152,47 @@ bool sdl_window::dirty() const
     return repaint || !surface || shown_generation != framebuffer_generation();
 }
 
+// The surface the picture is drawn on: our own in X shared memory where
+// that works, else SDL's; a new one after each change of size.
+bool sdl_window::fetch_surface()
+{
+    if (surface)
+        return true;
+    if (own_image)
+        surface = x11_open_image(window, x11);
+    if (!surface)
+        surface = SDL_GetWindowSurface(window);
+    if (!surface)
+        return false;  // tried again at the next wait
+    picture.reset(surface);
+    return true;
+}
+
 void sdl_window::present()
 {
-    if (!surface) {
-        surface = SDL_GetWindowSurface(window);
-        if (!surface)
-            return;  // tried again at the next wait
-        picture.reset(surface);
-    }
+    if (!fetch_surface())
+        return;
     shown_generation = framebuffer_generation();
+    x11_finish_showing(x11);
     bool all = false;
     SDL_Rect changed;
-    if (picture.update(&all, &changed) && !all && !repaint)
+    bool drawn = picture.update(&all, &changed);
+    if (all || repaint)
+        changed = SDL_Rect {0, 0, surface->w, surface->h};
+    if (x11.image) {
+        if (drawn || repaint)
+            x11_show(x11, changed);
+    } else if (drawn && !all && !repaint) {
         SDL_UpdateWindowSurfaceRects(window, &changed, 1);
-    else if (all || repaint)
+    } else if (all || repaint) {
         SDL_UpdateWindowSurface(window);
+    }
     repaint = false;
-    last_present = SDL_GetTicks64();
+    // The next frame is one frame after this one's due time, not after the
+    // present itself: waits end up to a millisecond late, and would
+    // otherwise lose a frame now and then.
+    Uint64 now = now_us();
+    next_frame = now - next_frame < frame_us ? next_frame + frame_us : now + frame_us;
 }
 
 bool sdl_window::is_fullscreen() const
@@ -202,12 +240,8 @@ void sdl_window::set_fullscreen(bool on)
 // there through the screen's press zones into the key queue.
 void sdl_window::press(int window_x, int window_y)
 {
-    if (!surface) {
-        surface = SDL_GetWindowSurface(window);
-        if (!surface)
-            return;
-        picture.reset(surface);
-    }
+    if (!fetch_surface())
+        return;
     // Window coordinates may be points where the surface has pixels.
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -226,7 +260,7 @@ void sdl_window::handle(const SDL_Event& e)
         throw program_end {0};
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            surface = nullptr;  // SDL made a new one of the new size
+            surface = nullptr;  // one of the new size is needed
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             repaint = true;
         break;
@@ -309,11 +343,8 @@ void sdl_window::idle()
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
-    Uint64 now = SDL_GetTicks64();
-    if (dirty() && now - last_present >= frame_ms) {
+    if (dirty() && now_us() >= next_frame)
         present();
-        now = SDL_GetTicks64();
-    }
     if (queued_keys() != before)
         return;
     // Nothing new. While the game draws (an animation) a short sleep keeps
@@ -327,10 +358,10 @@ void sdl_window::idle()
         SDL_Delay(1);
         return;
     }
-    Uint64 since_start = now - start_ticks;
+    Uint64 since_start = SDL_GetTicks64() - start_ticks;
     Uint64 timeout = CLOCK_TICK_MS - since_start % CLOCK_TICK_MS;
     if (dirty())
-        timeout = std::min<Uint64>(timeout, frame_ms - std::min(frame_ms - 1, now - last_present));
+        timeout = std::min<Uint64>(timeout, std::max(1, ms_until(next_frame, now_us())));
     if (SDL_WaitEventTimeout(&e, static_cast<int>(timeout)))
         handle(e);
 }
@@ -356,22 +387,19 @@ void sdl_window::idle_polling_keys()
     }
     idle_generation = generation;
     int before = queued_keys();
-    Uint64 due = last_present + frame_ms;
     if (x11.fd >= 0 && SDL_NumJoysticks() == 0) {
         // On X the rest is a wait on the connection itself, and SDL's pump
         // (a dozen system calls) runs only when X sends something; a key
         // pressed meanwhile is read at once.
         for (;;) {
-            Uint64 now = SDL_GetTicks64();
-            int left = now < due ? static_cast<int>(due - now) : 0;
-            bool input = x11_wait_for_input(x11, left);
+            bool input = x11_wait_for_input(x11, ms_until(next_frame, now_us()));
             if (input) {
                 take_events();
                 if (queued_keys() != before)
                     return;  // the program reads it at once: no need to show this pass
                 last_input = SDL_GetTicks64();
             }
-            if (SDL_GetTicks64() >= due)
+            if (now_us() >= next_frame)
                 break;
         }
         // SDL looks after more than X: signals, controllers plugged in, and
@@ -384,9 +412,8 @@ void sdl_window::idle_polling_keys()
         // the queue costs the connection several system calls, and a key
         // pressed meanwhile is taken a few milliseconds later, before this
         // pass is shown.
-        Uint64 now = SDL_GetTicks64();
-        if (now < due)
-            SDL_Delay(static_cast<Uint32>(due - now));
+        if (int left = ms_until(next_frame, now_us()))
+            SDL_Delay(static_cast<Uint32>(left));
         take_events();
     }
     if (queued_keys() != before)

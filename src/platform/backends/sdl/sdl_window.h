@@ -11,9 +11,11 @@
 // The window's X connection (sdl_x11.cpp). SDL's event pump costs several
 // system calls even when nothing came; a look at the socket costs none when
 // the look is also the frame's sleep.
+struct x11_image;  // the window's picture in X shared memory (sdl_x11.cpp)
 struct x11_link {
     void* display = nullptr;  // Display*, kept out of this header
     int fd = -1;
+    x11_image* image = nullptr;  // null: SDL's own window surface shows the picture
 };
 
 // The framebuffer drawn onto the window's surface: whole-factor scaled while
@@ -58,16 +60,18 @@ private:
     void handle(const SDL_Event& e);
     void take_events();
     bool dirty() const;
+    bool fetch_surface();
     void present();
     bool is_fullscreen() const;
     void set_fullscreen(bool on);
     void press(int window_x, int window_y);
 
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the window's own; null when it must be fetched again
+    SDL_Surface* surface = nullptr;  // null when it must be fetched again
     sdl_picture picture;
     Uint64 start_ticks = 0;
-    Uint64 last_present = 0;
+    Uint64 next_frame = 0;  // microseconds (now_us): when the next present is due
+    Uint64 frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
     Uint64 last_pump = 0;   // SDL's event pump last ran
     Uint64 last_input = 0;  // X last sent something while the banner ran
     x11_link x11;           // fd -1 off X
@@ -78,6 +82,7 @@ private:
     int windowed_x = 0, windowed_y = 0;
     bool borderless_full = false;  // full screen done by hand: no window manager
     bool opened = false;           // fully open: its size is worth remembering at close
+    bool own_image = false;        // draw into our own X shared memory (x11_open_image)
 };
 
 // The window's size (outside full screen) and whether it was in full screen,
@@ -98,7 +103,22 @@ bool window_manager_present(SDL_Window* window);
 bool x11_connection(SDL_Window* window, x11_link& link);
 // Sleeps up to ms or until something can be read; true when something may
 // wait (an event, a reply, an error), false when the connection stayed quiet.
-bool x11_wait_for_input(const x11_link& link, int ms);
+// While the server has yet to read the picture last shown, it sleeps the
+// whole time and then looks, as the server's word that it has read it would
+// otherwise wake the program a second time each frame.
+bool x11_wait_for_input(x11_link& link, int ms);
+
+// The window's picture in X shared memory, drawn by the game and shown with
+// one request and no round trip: SDL's own surface waits for the server's
+// reply after every present. Returns a surface the size of the window, or
+// null where X has no shared memory for us (then SDL's surface serves).
+SDL_Surface* x11_open_image(SDL_Window* window, x11_link& link);
+void x11_close_image(x11_link& link);
+// Waits, if need be, until the server has read the picture last shown: it
+// reads straight from the memory the next drawing goes into.
+void x11_finish_showing(x11_link& link);
+// Shows this part of the surface.
+void x11_show(x11_link& link, const SDL_Rect& part);
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);
