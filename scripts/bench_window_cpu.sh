@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU use of the game window under Xvfb, in CPU seconds per wall second (all
-# threads, from /proc/PID/stat), of the game alone and of the game and the X
+# threads, in nanoseconds from /proc/PID/task/*/schedstat), of the game alone and of the game and the X
 # server together: waiting for a key, busy-waiting on the clock (the dealer's
 # two-second wait), the flashing result banner, a menu and the broke screen;
 # also the start-up time to the title screen and peak memory.
@@ -83,16 +83,17 @@ window=""
 wait_for 15 find_window || { echo "bench_window_cpu: no window" >&2; exit 1; }
 keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
 
-hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# Nanoseconds on a CPU of all a process's threads: the clock ticks of
+# /proc/PID/stat count in 10 ms steps, as much as a whole sample of the banner.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d\n", s }'; }
 
 # Adds the CPU ticks of the game, of the X server, and the wall milliseconds of
 # one sample of $1 seconds to the totals named $2_game, $2_x and $2_ms.
 sample() {
     local t0 c0 x0 t1 c1 x1
-    t0=$(now_ms) c0=$(cpu_ticks "$poker_pid") x0=$(cpu_ticks "$xvfb_pid")
+    t0=$(now_ms) c0=$(cpu_ns "$poker_pid") x0=$(cpu_ns "$xvfb_pid")
     sleep "$1"
-    t1=$(now_ms) c1=$(cpu_ticks "$poker_pid") x1=$(cpu_ticks "$xvfb_pid")
+    t1=$(now_ms) c1=$(cpu_ns "$poker_pid") x1=$(cpu_ns "$xvfb_pid")
     eval "$2_game=\$((${2}_game + c1 - c0)) $2_x=\$((${2}_x + x1 - x0)) $2_ms=\$((${2}_ms + t1 - t0))"
 }
 
@@ -100,10 +101,10 @@ sample() {
 report() {
     local game x ms
     eval "game=\$${2}_game x=\$${2}_x ms=\$${2}_ms"
-    awk -v what="$1" -v game="$game" -v x="$x" -v ms="$ms" -v hz="$hz" -v goal="${3:-}" 'BEGIN {
+    awk -v what="$1" -v game="$game" -v x="$x" -v ms="$ms" -v goal="${3:-}" 'BEGIN {
         wall = ms / 1000
         printf "%-46s game %5.2f%%, game + X server %5.2f%% of one core over %.0f s%s\n", what,
-            100 * game / hz / wall, 100 * (game + x) / hz / wall, wall, goal == "" ? "" : " (goal <= " goal "%)"
+            100 * game / 1e9 / wall, 100 * (game + x) / 1e9 / wall, wall, goal == "" ? "" : " (goal <= " goal "%)"
     }'
 }
 

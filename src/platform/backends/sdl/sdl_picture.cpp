@@ -1,6 +1,7 @@
 // The 640x480 palette framebuffer onto the window surface: nearest-neighbour
 // scaling, black borders, and redrawing only the rectangle that changed.
 #include "platform/backends/sdl/sdl_window.h"
+#include "platform/changed_bands.h"
 #include "platform/picture.h"
 
 #include <algorithm>
@@ -28,19 +29,12 @@ SDL_Rect picture_rect(int width, int height)
     return SDL_Rect {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
 }
 
+// Changed rows further apart than this are shown as separate parts.
+constexpr int band_gap = 8;
+
 // The first surface pixel (of `size` across `screen` pixels) that shows
 // screen pixel `p` or a later one.
 int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
-
-// Eight pixels at a time: the scans for the changed columns run the width
-// of the screen on every pass of the busy screens.
-bool same8(const unsigned char* a, const unsigned char* b)
-{
-    std::uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    return x == y;
-}
 
 // Stores one row of pixel values in the surface's own pixel size.
 void store(unsigned char* dst, const Uint32* values, int n, int bytes)
@@ -91,63 +85,51 @@ void sdl_picture::reset(SDL_Surface* s)
     everything = true;
 }
 
-bool sdl_picture::update(bool* all, SDL_Rect* rect)
+int sdl_picture::update(bool* all, SDL_Rect* parts, int most)
 {
     const unsigned char* fb = framebuffer();
-    int x0 = 0, y0 = 0, x1 = SCREEN_WIDTH - 1, y1 = SCREEN_HEIGHT - 1;
     int top = 0, bottom = -1;
     bool touched = take_touched_rows(&top, &bottom);
     *all = everything;
-    if (!everything) {
-        if (!touched)
-            return false;
-        // The rows that changed, then the columns within them.
-        y0 = -1;
-        for (int y = top; y <= bottom; y++) {
-            if (std::memcmp(fb + y * SCREEN_WIDTH, &shown[y * SCREEN_WIDTH], SCREEN_WIDTH) != 0) {
-                if (y0 < 0)
-                    y0 = y;
-                y1 = y;
-            }
-        }
-        if (y0 < 0)
-            return false;
-        x0 = SCREEN_WIDTH;
-        x1 = -1;
-        for (int y = y0; y <= y1; y++) {
-            const unsigned char* a = fb + y * SCREEN_WIDTH;
-            const unsigned char* b = &shown[y * SCREEN_WIDTH];
-            int l = 0, r = SCREEN_WIDTH - 1;
-            while (l + 8 <= x0 && same8(a + l, b + l))
-                l += 8;
-            while (l < x0 && a[l] == b[l])
-                l++;
-            while (r - 8 >= x1 && same8(a + r - 7, b + r - 7))
-                r -= 8;
-            while (r > x1 && a[r] == b[r])
-                r--;
-            x0 = std::min(x0, l);
-            x1 = std::max(x1, r);
-        }
-    }
-    for (int y = y0; y <= y1; y++)
-        std::memcpy(&shown[y * SCREEN_WIDTH + x0], fb + y * SCREEN_WIDTH + x0, x1 - x0 + 1);
-
+    if (!everything && !touched)
+        return 0;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return false;
-    if (everything)
+        return 0;
+    int n = 0;
+    if (everything) {
+        std::memcpy(shown.data(), fb, shown.size());
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    draw(x0, y0, x1, y1);
+        draw(screen_band {0, SCREEN_HEIGHT - 1, 0, SCREEN_WIDTH});
+        parts[n++] = SDL_Rect {0, 0, surface->w, surface->h};
+    } else {
+        // Far-apart changes go out apart; past `most` of them, the rest as one.
+        screen_band rest {SCREEN_HEIGHT, -1, SCREEN_WIDTH, 0};
+        for_each_changed_band(fb, shown.data(), top, bottom, band_gap, [&](const screen_band& b) {
+            draw(b);
+            if (n < most - 1) {
+                parts[n++] = on_surface(b);
+                return;
+            }
+            rest = screen_band {std::min(rest.first, b.first), std::max(rest.last, b.last),
+                                std::min(rest.left, b.left), std::max(rest.right, b.right)};
+        });
+        if (rest.first <= rest.last)
+            parts[n++] = on_surface(rest);
+    }
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
     everything = false;
+    return n;
+}
 
-    int dx0 = first_showing(x0, picture.w, SCREEN_WIDTH);
-    int dx1 = first_showing(x1 + 1, picture.w, SCREEN_WIDTH);
-    int dy0 = first_showing(y0, picture.h, SCREEN_HEIGHT);
-    int dy1 = first_showing(y1 + 1, picture.h, SCREEN_HEIGHT);
-    *rect = SDL_Rect {picture.x + dx0, picture.y + dy0, dx1 - dx0, dy1 - dy0};
-    return *all || (rect->w > 0 && rect->h > 0);
+// Where screen pixels of a band show on the surface.
+SDL_Rect sdl_picture::on_surface(const screen_band& b) const
+{
+    int dx0 = first_showing(b.left, picture.w, SCREEN_WIDTH);
+    int dx1 = first_showing(b.right, picture.w, SCREEN_WIDTH);
+    int dy0 = first_showing(b.first, picture.h, SCREEN_HEIGHT);
+    int dy1 = first_showing(b.last + 1, picture.h, SCREEN_HEIGHT);
+    return SDL_Rect {picture.x + dx0, picture.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
 bool sdl_picture::screen_point(int sx, int sy, int* x, int* y) const
@@ -161,18 +143,17 @@ bool sdl_picture::screen_point(int sx, int sy, int* x, int* y) const
     return true;
 }
 
-// Draws screen pixels x0..x1, y0..y1 (inclusive) at the picture's scale.
-void sdl_picture::draw(int x0, int y0, int x1, int y1)
+// Draws a band of the screen at the picture's scale.
+void sdl_picture::draw(const screen_band& band)
 {
     const unsigned char* fb = framebuffer();
     int bytes = surface->format->BytesPerPixel;
-    int dx0 = first_showing(x0, picture.w, SCREEN_WIDTH);
-    int dx1 = first_showing(x1 + 1, picture.w, SCREEN_WIDTH);
-    int dy0 = first_showing(y0, picture.h, SCREEN_HEIGHT);
-    int dy1 = first_showing(y1 + 1, picture.h, SCREEN_HEIGHT);
-    int n = dx1 - dx0;
+    SDL_Rect r = on_surface(band);
+    int dx0 = r.x - picture.x, dy0 = r.y - picture.y, dy1 = dy0 + r.h;
+    int n = r.w;
     if (n <= 0)
         return;
+    int whole = picture.w == 2 * SCREEN_WIDTH && picture.h == 2 * SCREEN_HEIGHT ? 2 : 0;
     unsigned char* base = static_cast<unsigned char*>(surface->pixels);
     const unsigned char* last = nullptr;
     int last_y = -1;
@@ -186,7 +167,12 @@ void sdl_picture::draw(int x0, int y0, int x1, int y1)
         }
         const unsigned char* src = fb + sy * SCREEN_WIDTH;
         const int* from = &source_x[dx0];
-        if (bytes == 4) {
+        if (bytes == 4 && whole == 2) {
+            // Twice the size (a 1080p screen): each screen pixel twice over.
+            Uint32* out = reinterpret_cast<Uint32*>(dst);
+            for (int x = band.left; x < band.right; x++, out += 2)
+                out[0] = out[1] = colour[src[x] & 15];
+        } else if (bytes == 4) {
             // The common surface: straight in, with no row in between.
             Uint32* out = reinterpret_cast<Uint32*>(dst);
             for (int i = 0; i < n; i++)

@@ -20,6 +20,9 @@ Uint64 now_us()
     return c / f * 1000000 + c % f * 1000000 / f;
 }
 
+// A present sends at most this many separate parts of the picture.
+constexpr int max_parts = 8;
+
 // Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
 int ms_until(Uint64 due, Uint64 now) { return due > now ? static_cast<int>((due - now + 999) / 1000) : 0; }
 // While the banner runs, SDL's own pump: at least this often, and every frame
@@ -175,18 +178,16 @@ void sdl_window::present()
     shown_generation = framebuffer_generation();
     x11_finish_showing(x11);
     bool all = false;
-    SDL_Rect changed;
-    bool drawn = picture.update(&all, &changed);
-    if (all || repaint)
-        changed = SDL_Rect {0, 0, surface->w, surface->h};
-    if (x11.image) {
-        if (drawn || repaint)
-            x11_show(x11, changed);
-    } else if (drawn && !all && !repaint) {
-        SDL_UpdateWindowSurfaceRects(window, &changed, 1);
-    } else if (all || repaint) {
-        SDL_UpdateWindowSurface(window);
+    SDL_Rect parts[max_parts];
+    int n = picture.update(&all, parts, max_parts);
+    if (all || repaint) {
+        parts[0] = SDL_Rect {0, 0, surface->w, surface->h};
+        n = 1;
     }
+    if (x11.image)
+        x11_show(x11, parts, n);
+    else if (n > 0)
+        SDL_UpdateWindowSurfaceRects(window, parts, n);
     repaint = false;
     // The next frame is one frame after this one's due time, not after the
     // present itself: waits end up to a millisecond late, and would

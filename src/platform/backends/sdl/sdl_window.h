@@ -2,6 +2,7 @@
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
 #include "platform/backend.h"
+#include "platform/changed_bands.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -25,15 +26,16 @@ class sdl_picture {
 public:
     // A new (or resized) surface: the next update draws everything.
     void reset(SDL_Surface* s);
-    // Brings the surface up to date with the framebuffer. Returns false if
-    // nothing changed; else *all says whether the whole surface was drawn,
-    // and *rect is the part of the surface that changed.
-    bool update(bool* all, SDL_Rect* rect);
+    // Brings the surface up to date with the framebuffer. Returns how many
+    // parts of the surface changed (0 to most), put in parts; *all says
+    // whether the whole surface was drawn.
+    int update(bool* all, SDL_Rect* parts, int most);
     // The screen pixel shown at surface pixel (sx, sy); false off the picture.
     bool screen_point(int sx, int sy, int* x, int* y) const;
 
 private:
-    void draw(int x0, int y0, int x1, int y1);
+    void draw(const screen_band& band);
+    SDL_Rect on_surface(const screen_band& band) const;
 
     SDL_Surface* surface = nullptr;
     SDL_Rect picture {0, 0, 0, 0};
@@ -117,8 +119,8 @@ void x11_close_image(x11_link& link);
 // Waits, if need be, until the server has read the picture last shown: it
 // reads straight from the memory the next drawing goes into.
 void x11_finish_showing(x11_link& link);
-// Shows this part of the surface.
-void x11_show(x11_link& link, const SDL_Rect& part);
+// Shows these parts of the surface.
+void x11_show(x11_link& link, const SDL_Rect* parts, int n);
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);

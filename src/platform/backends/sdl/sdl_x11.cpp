@@ -267,18 +267,30 @@ void x11_finish_showing(x11_link& link)
 #endif
 }
 
-void x11_show(x11_link& link, const SDL_Rect& part)
+void x11_show(x11_link& link, const SDL_Rect* parts, int n)
 {
 #if POKER_HAVE_XSHM
     x11_image* m = link.image;
-    if (!m || part.w <= 0 || part.h <= 0)
+    if (!m)
         return;
-    XShmPutImage(m->display, m->window, m->gc, m->image, part.x, part.y, part.x, part.y,
-                 static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), True);
+    int last = -1;
+    for (int i = 0; i < n; i++)
+        if (parts[i].w > 0 && parts[i].h > 0)
+            last = i;
+    if (last < 0)
+        return;
+    // The server takes requests in order: its word on the last covers all.
+    for (int i = 0; i <= last; i++) {
+        const SDL_Rect& p = parts[i];
+        if (p.w > 0 && p.h > 0)
+            XShmPutImage(m->display, m->window, m->gc, m->image, p.x, p.y, p.x, p.y,
+                         static_cast<unsigned>(p.w), static_cast<unsigned>(p.h), i == last);
+    }
     XFlush(m->display);
     m->pending = true;
 #else
     (void)link;
-    (void)part;
+    (void)parts;
+    (void)n;
 #endif
 }

@@ -2,6 +2,7 @@
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "game.h"
 #include "platform/backend.h"
+#include "platform/changed_bands.h"
 #include "platform/clock.h"
 #include "platform/narrator.h"
 #include "platform/picture.h"
@@ -64,14 +65,6 @@ constexpr int frame_wait_ms = 8;
 constexpr int trace_repeats = 16;
 // What web_take_key adds to a press's pixel number, to tell it from a key.
 constexpr int picture_press = 256;
-
-bool same8(const unsigned char* a, const unsigned char* b)
-{
-    std::uint64_t x, y;
-    std::memcpy(&x, a, 8);
-    std::memcpy(&y, b, 8);
-    return x == y;
-}
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -224,59 +217,17 @@ private:
         if (!touched)
             return;
         const unsigned char* fb = framebuffer();
-        int y = top;
-        while (y <= bottom) {
-            while (y <= bottom && !row_differs(fb, y))
-                y++;
-            if (y > bottom)
-                break;
-            // A band runs on until band_gap rows in a row are unchanged.
-            int first = y, last = y;
-            for (y++; y <= bottom && y - last <= band_gap; y++)
-                if (row_differs(fb, y))
-                    last = y;
-            send_band(fb, first, last);
-        }
-    }
-
-    bool row_differs(const unsigned char* fb, int y) const
-    {
-        return std::memcmp(fb + y * SCREEN_WIDTH, shown + y * SCREEN_WIDTH, SCREEN_WIDTH) != 0;
-    }
-
-    // Rows first..last, the columns that differ in them in steps of eight
-    // pixels (one 64-bit compare each: a call to memcmp per step cost more
-    // than the rest of it).
-    void send_band(const unsigned char* fb, int first, int last)
-    {
-        constexpr int step = 8;
-        int left = SCREEN_WIDTH, right = 0;
-        for (int y = first; y <= last; y++) {
-            const unsigned char* now = fb + y * SCREEN_WIDTH;
-            const unsigned char* was = shown + y * SCREEN_WIDTH;
-            int x = 0;
-            while (x < left && same8(now + x, was + x))
-                x += step;
-            if (x < left)
-                left = x;
-            int end = SCREEN_WIDTH;
-            while (end > right && end > x && same8(now + end - step, was + end - step))
-                end -= step;
-            if (end > right)
-                right = end;
-        }
-        if (left >= right)
-            return;  // rows whose pixels all match after all
-        // Two pixels a step (the columns are a multiple of eight apart).
-        for (int y = first; y <= last; y++) {
-            const int begin = y * SCREEN_WIDTH + left, end = y * SCREEN_WIDTH + right;
-            std::memcpy(shown + begin, fb + begin, static_cast<size_t>(end - begin));
-            for (int i = begin; i < end; i += 2) {
-                std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
-                std::memcpy(rgba + i, &two, sizeof two);
+        for_each_changed_band(fb, shown, top, bottom, band_gap, [&](const screen_band& b) {
+            // Two pixels a step (the columns are a multiple of eight apart).
+            for (int y = b.first; y <= b.last; y++) {
+                const int begin = y * SCREEN_WIDTH + b.left, end = y * SCREEN_WIDTH + b.right;
+                for (int i = begin; i < end; i += 2) {
+                    std::uint64_t two = pair_palette[(fb[i] & 15) | (fb[i + 1] & 15) << 4];
+                    std::memcpy(rgba + i, &two, sizeof two);
+                }
             }
-        }
-        web_present(rgba, first, last - first + 1, left, right - left);
+            web_present(rgba, b.first, b.last - b.first + 1, b.left, b.right - b.left);
+        });
     }
 
     // Keys typed while the program was suspended join the queue in order;
