@@ -39,11 +39,15 @@ wait_exit() {
 # for its files. The server counts as up once a client has talked to it and
 # found our screen, not when it writes its number; a server that never answers
 # is replaced. (CTest keeps the window tests from starting servers side by side.)
+# XVFB_OPTIONS adds options of the server's, e.g. "-extension MIT-SHM": a
+# server without shared memory, as on another machine.
 start_xvfb() {
     local dir=$1 attempt
+    local -a options
+    read -r -a options <<<"${XVFB_OPTIONS:-}"
     for attempt in 1 2 3; do
         rm -f "$dir/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" \
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "${options[@]}" 3>"$dir/display" \
             >"$dir/xvfb.log" 2>&1 &
         xvfb_pid=$!
         if wait_for 15 test -s "$dir/display"; then

@@ -7,4 +7,11 @@ if(TARGET poker)
     SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
     # Two X servers starting at once can take the same display name.
     RESOURCE_LOCK x_server)
+  # The same with an X server that has no shared memory (a display on another
+  # machine): the picture then goes through SDL's own window surface.
+  add_test(NAME window_real_no_shared_memory
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
+  set_tests_properties(window_real_no_shared_memory PROPERTIES
+    ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM"
+    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
 endif()
