@@ -13,6 +13,7 @@ const path = require('path');
 const { chromium } = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'));
 
 const runs = 9;
+const banner_pairs = 5;
 // The window's inner size (VIEWPORT=WxH overrides): the picture shows at twice its size.
 const viewport = (() => {
   const m = /^(\d+)x(\d+)$/.exec(process.env.VIEWPORT || '1400x1000');
@@ -136,8 +137,9 @@ async function main() {
 
     if (!parts.includes('banner')) return;
     // The banner: title, Start Game, bet $10, draw; the banner follows the
-    // dealer's two-second wait. Game and anchor take turns, three times over:
-    // one pair of samples moved with whatever else the machine was doing.
+    // dealer's two-second wait. Game and anchor take turns, five times over:
+    // one pair of samples moved with whatever else the machine was doing, and
+    // single pairs on this machine range from 0.9x to 1.4x.
     const banner_share = async () => {
       const { context, page } = await fresh();
       const cdp = await context.newCDPSession(page);
@@ -164,14 +166,14 @@ async function main() {
       return share;
     };
     const banners = [], frames = [], ratios = [];
-    for (let i = 0; i < 3; i++) {
+    for (let i = 0; i < banner_pairs; i++) {
       banners.push(await banner_share());
       frames.push(await anchor_share());
       ratios.push(banners[i] / frames[i]);
     }
     console.log(`page: renderer main thread during the banner ${(100 * median(banners)).toFixed(2)}%, a page ` +
                 `redrawing one canvas once per frame ${(100 * median(frames)).toFixed(2)}%: ` +
-                `${median(ratios).toFixed(2)}x (median of 3 pairs: ${ratios.map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
+                `${median(ratios).toFixed(2)}x (median of ${banner_pairs} pairs: ${ratios.map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
   } finally {
     await browser.close();
     server.child.kill();

@@ -134,9 +134,6 @@ mergeInto(LibraryManager.library, {
     return Module.page.frame_due ? 1 : 0;
   },
 
-  // The band's ImageData (a view of the game's memory, which never moves) is
-  // kept for the next present of the same band: a flashing banner sends one
-  // band every frame.
   // The whole screen's RGBA in the program's memory, seen as one ImageData
   // (the memory never grows, so the view stays good); each present puts the
   // part that changed.
