@@ -2,8 +2,12 @@
 // the same run on the same server: navigation to the first title pixels beside
 // a minimal canvas page, and the renderer's main-thread time during the
 // flashing banner beside a page that redraws one canvas band once per frame.
-// Usage: node bench_page.js SITE_DIR   (CHROMIUM=path overrides the browser;
-//        PARTS=first or PARTS=banner measures only that figure)
+// Usage: node bench_page.js SITE_DIR [OTHER_SITE_DIR]
+//   CHROMIUM=path overrides the browser; PARTS=first or PARTS=banner measures
+//   only that figure; RUNS=N the navigations to each page (default 21),
+//   PAIRS=N the banner's turns of game and anchor (default 7).
+//   A second site is measured in the same turns, to compare two builds: a
+//   difference of a millisecond or two is within the noise of one run here.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -12,8 +16,10 @@ const os = require('os');
 const path = require('path');
 const { chromium } = require(path.join(__dirname, '..', 'tests', 'web', 'node_modules', 'playwright-core'));
 
-const runs = 9;
-const banner_pairs = 5;
+// Single navigations on this machine range over 20 ms; a median of 9 moved
+// by 0.2x between runs of the bench.
+const runs = Number(process.env.RUNS || 21);
+const banner_pairs = Number(process.env.PAIRS || 7);
 // The window's inner size (VIEWPORT=WxH overrides): the picture shows at twice its size.
 const viewport = (() => {
   const m = /^(\d+)x(\d+)$/.exec(process.env.VIEWPORT || '1400x1000');
@@ -66,10 +72,11 @@ function start_server(dir) {
   });
 }
 
-function median(values) {
+function quantile(values, q) {
   const v = values.slice().sort((a, b) => a - b);
-  return v[Math.floor(v.length / 2)];
+  return v[Math.round((v.length - 1) * q)];
 }
+const median = (values) => quantile(values, 0.5);
 
 async function task_ms(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
@@ -84,14 +91,21 @@ async function busy_share(cdp, page, seconds) {
 }
 
 async function main() {
-  const site = process.argv[2];
-  if (!site || !fs.existsSync(path.join(site, 'index.html'))) throw new Error('usage: bench_page.js SITE_DIR');
-  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'poker-bench-page-'));
-  fs.cpSync(site, served, { recursive: true });
-  fs.writeFileSync(path.join(served, 'anchor_first.html'), anchor_first);
-  fs.writeFileSync(path.join(served, 'anchor_frames.html'), anchor_frames);
-  const server = await start_server(served);
-  const base = `http://127.0.0.1:${server.port}/`;
+  const sites = process.argv.slice(2);
+  if (sites.length < 1 || sites.length > 2 || !sites.every((s) => fs.existsSync(path.join(s, 'index.html'))))
+    throw new Error('usage: bench_page.js SITE_DIR [OTHER_SITE_DIR]');
+  // Each site on a server of its own; the anchors beside the first.
+  const served = [], servers = [];
+  for (const site of sites) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'poker-bench-page-'));
+    fs.cpSync(site, dir, { recursive: true });
+    served.push(dir);
+    servers.push(await start_server(dir));
+  }
+  fs.writeFileSync(path.join(served[0], 'anchor_first.html'), anchor_first);
+  fs.writeFileSync(path.join(served[0], 'anchor_frames.html'), anchor_frames);
+  const bases = servers.map((s) => `http://127.0.0.1:${s.port}/`);
+  const name = (k) => (sites.length > 1 ? ` [${sites[k]}]` : '');
   const browser = await chromium.launch({
     executablePath: find_browser(),
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -109,38 +123,49 @@ async function main() {
     // script there, ~14 ms of it, right while the page starts.
     const parts = (process.env.PARTS || 'first,banner').split(',');
     const settle_ms = 1500;
-    const game_ms = [], anchor_ms = [], game_frame_ms = [], anchor_frame_ms = [];
+    const anchor_ms = [], anchor_frame_ms = [];
+    const game_ms = sites.map(() => []), game_frame_ms = sites.map(() => []);
     for (let i = 0; i < runs && parts.includes('first'); i++) {
       let { context, page } = await fresh();
-      await page.goto(base + 'anchor_first.html', { waitUntil: 'commit' });
+      await page.goto(bases[0] + 'anchor_first.html', { waitUntil: 'commit' });
       await page.waitForTimeout(settle_ms);
       let got = await page.evaluate(() => [window.first_pixels_ms, window.first_frame_ms]);
       anchor_ms.push(got[0]);
       anchor_frame_ms.push(got[1]);
       await context.close();
-      ({ context, page } = await fresh());
-      await page.goto(base, { waitUntil: 'commit' });
-      await page.waitForTimeout(settle_ms);
-      await page.waitForFunction(() => window.poker_page && poker_page.stats.first_frame_ms > 0,
-                                 null, { timeout: 30000 });
-      got = await page.evaluate(() => [poker_page.stats.first_present_ms, poker_page.stats.first_frame_ms]);
-      game_ms.push(got[0]);
-      game_frame_ms.push(got[1]);
-      await context.close();
+      for (let k = 0; k < sites.length; k++) {
+        ({ context, page } = await fresh());
+        await page.goto(bases[k], { waitUntil: 'commit' });
+        await page.waitForTimeout(settle_ms);
+        await page.waitForFunction(() => window.poker_page && poker_page.stats.first_frame_ms > 0,
+                                   null, { timeout: 30000 });
+        got = await page.evaluate(() => [poker_page.stats.first_present_ms, poker_page.stats.first_frame_ms]);
+        game_ms[k].push(got[0]);
+        game_frame_ms[k].push(got[1]);
+        await context.close();
+      }
     }
-    const g = median(game_ms), a = median(anchor_ms);
-    const gf = median(game_frame_ms), af = median(anchor_frame_ms);
-    if (parts.includes('first')) console.log(`page: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
-                `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
-    if (parts.includes('first')) console.log(`page: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
-                `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
+    if (parts.includes('first')) {
+      const a = median(anchor_ms), af = median(anchor_frame_ms);
+      const spread = (v) => `${quantile(v, 0.25).toFixed(0)}-${quantile(v, 0.75).toFixed(0)} ms`;
+      for (let k = 0; k < sites.length; k++) {
+        const g = median(game_ms[k]), gf = median(game_frame_ms[k]);
+        // Each navigation beside the anchor's of the same turn, as a check on drift.
+        const turns = median(game_ms[k].map((v, i) => v / anchor_ms[i]));
+        console.log(`page${name(k)}: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
+                    `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
+        console.log(`  middle halves ${spread(game_ms[k])} and ${spread(anchor_ms)}; median of the turns' ratios ${turns.toFixed(2)}x`);
+        console.log(`page${name(k)}: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
+                    `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
+      }
+    }
 
     if (!parts.includes('banner')) return;
     // The banner: title, Start Game, bet $10, draw; the banner follows the
-    // dealer's two-second wait. Game and anchor take turns, five times over:
+    // dealer's two-second wait. Game and anchor take turns, seven times over:
     // one pair of samples moved with whatever else the machine was doing, and
-    // single pairs on this machine range from 0.9x to 1.4x.
-    const banner_share = async () => {
+    // single pairs on this machine range from 0.9x to 1.5x.
+    const banner_share = async (base) => {
       const { context, page } = await fresh();
       const cdp = await context.newCDPSession(page);
       await cdp.send('Performance.enable');
@@ -159,25 +184,28 @@ async function main() {
       const { context, page } = await fresh();
       const cdp = await context.newCDPSession(page);
       await cdp.send('Performance.enable');
-      await page.goto(base + 'anchor_frames.html');
+      await page.goto(bases[0] + 'anchor_frames.html');
       await page.waitForTimeout(1000);
       const share = await busy_share(cdp, page, 5);
       await context.close();
       return share;
     };
-    const banners = [], frames = [], ratios = [];
+    const banners = sites.map(() => []), frames = [], ratios = sites.map(() => []);
     for (let i = 0; i < banner_pairs; i++) {
-      banners.push(await banner_share());
+      for (let k = 0; k < sites.length; k++) banners[k].push(await banner_share(bases[k]));
       frames.push(await anchor_share());
-      ratios.push(banners[i] / frames[i]);
+      for (let k = 0; k < sites.length; k++) ratios[k].push(banners[k][i] / frames[i]);
     }
-    console.log(`page: renderer main thread during the banner ${(100 * median(banners)).toFixed(2)}%, a page ` +
-                `redrawing one canvas once per frame ${(100 * median(frames)).toFixed(2)}%: ` +
-                `${median(ratios).toFixed(2)}x (median of ${banner_pairs} pairs: ${ratios.map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
+    for (let k = 0; k < sites.length; k++) {
+      console.log(`page${name(k)}: renderer main thread during the banner ${(100 * median(banners[k])).toFixed(2)}%, a page ` +
+                  `redrawing one canvas once per frame ${(100 * median(frames)).toFixed(2)}%: ` +
+                  `${median(ratios[k]).toFixed(2)}x (median of ${banner_pairs} pairs: ` +
+                  `${ratios[k].map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
+    }
   } finally {
     await browser.close();
-    server.child.kill();
-    fs.rmSync(served, { recursive: true, force: true });
+    servers.forEach((s) => s.child.kill());
+    served.forEach((dir) => fs.rmSync(dir, { recursive: true, force: true }));
   }
 }
 
