@@ -40,7 +40,9 @@ target_link_options(poker-web PRIVATE
   -sMALLOC=emmalloc
   -sINITIAL_MEMORY=8388608
   -sTOTAL_STACK=1048576
-  -sALLOW_MEMORY_GROWTH=0)
+  -sALLOW_MEMORY_GROWTH=0
+  # Names the functions for the split below (poker.js.symbols); the code stays the same.
+  --emit-symbol-map)
 
 # The converter runs under node at build time. Node has fetch() now, which this
 # Emscripten's loader then tries on a file path: load the wasm synchronously.
@@ -64,12 +66,24 @@ add_dependencies(poker-web poker-web-page)
 
 # Emscripten itself runs on Python, so the build has one.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The code in two: what the title calls goes inside the page, and the rest
+# beside it, fetched once the title is up (page.js).
+find_program(WASM_SPLIT wasm-split REQUIRED)
+add_custom_command(
+  OUTPUT ${_web_code_dir}/poker.title.wasm ${POKER_SITE_DIR}/poker.rest.wasm
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_split.py
+          ${_web_code_dir}/poker.wasm ${_web_code_dir}/poker.js.symbols
+          ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${WASM_SPLIT}
+          ${_web_code_dir}/poker.title.wasm ${POKER_SITE_DIR}/poker.rest.wasm
+  DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${CMAKE_SOURCE_DIR}/cmake/web_split.py
+  COMMENT "Splitting the game's code: the title's part and the rest"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/index.html
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
-          ${_web_code_dir}/poker.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
-  DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
+          ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
+  DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
           ${CMAKE_SOURCE_DIR}/web/boot.js ${CMAKE_SOURCE_DIR}/web/page.js
           ${CMAKE_SOURCE_DIR}/web/pointer.js
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
@@ -83,7 +97,8 @@ add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${POKER_SITE_DIR} -DSW_IN=${CMAKE_SOURCE_DIR}/web/sw.js
           -DSW_OUT=${POKER_SITE_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
-  DEPENDS poker-web-site ${POKER_SITE_DIR}/index.html ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
+  DEPENDS poker-web-site ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.rest.wasm
+          ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
           ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
   COMMENT "Stamping the service worker"
   VERBATIM)

@@ -6,8 +6,9 @@
 
 const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
-// The page carries its style sheet, its scripts and the game inside it.
-const FILES = ['./', 'index.html', 'manifest.webmanifest',
+// The page carries its style sheet, its scripts and the title's part of the
+// game inside it; the rest of the game's code comes after the title.
+const FILES = ['./', 'index.html', 'poker.rest.wasm', 'manifest.webmanifest',
                'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {

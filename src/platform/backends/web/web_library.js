@@ -103,6 +103,7 @@ mergeInto(LibraryManager.library, {
   // again to finish its rewind, and must find the same way back.
   web_wait_files: function () {
     return Asyncify.handleSleep(function (wake) {
+      wake = Module.page.after_rest(wake);
       if (Module.page.files_loading) Module.page.files_waiter = wake;
       else wake();
     });
