@@ -70,20 +70,21 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # beside it, fetched once the title is up (page.js).
 find_program(WASM_SPLIT wasm-split REQUIRED)
 add_custom_command(
-  OUTPUT ${_web_code_dir}/poker.title.wasm ${POKER_SITE_DIR}/poker.rest.wasm
+  OUTPUT ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_split.py
           ${_web_code_dir}/poker.wasm ${_web_code_dir}/poker.js.symbols
           ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${WASM_SPLIT}
-          ${_web_code_dir}/poker.title.wasm ${POKER_SITE_DIR}/poker.rest.wasm
+          ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
   DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${CMAKE_SOURCE_DIR}/cmake/web_split.py
   COMMENT "Splitting the game's code: the title's part and the rest"
   VERBATIM)
 add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/index.html
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
+          --rest ${_web_code_dir}/poker.rest.wasm
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
           ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
-  DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
+  DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
           ${CMAKE_SOURCE_DIR}/web/boot.js ${CMAKE_SOURCE_DIR}/web/page.js
           ${CMAKE_SOURCE_DIR}/web/pointer.js
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
@@ -97,8 +98,7 @@ add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${POKER_SITE_DIR} -DSW_IN=${CMAKE_SOURCE_DIR}/web/sw.js
           -DSW_OUT=${POKER_SITE_DIR}/sw.js -P ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
-  DEPENDS poker-web-site ${POKER_SITE_DIR}/index.html ${POKER_SITE_DIR}/poker.rest.wasm
-          ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
+  DEPENDS poker-web-site ${POKER_SITE_DIR}/index.html ${_web_page_outputs} ${CMAKE_SOURCE_DIR}/web/sw.js
           ${CMAKE_SOURCE_DIR}/cmake/web_stamp.cmake
   COMMENT "Stamping the service worker"
   VERBATIM)

@@ -9,11 +9,19 @@ the element with id "game-code" receives the game (WASM) in base64, which the
 page decodes and compiles while its scripts run, rather than fetching it after
 them.
 
-Usage: web_inline.py TEMPLATE OUT WASM DIR [DIR ...]
+With --rest REST, REST (the rest of the game's code, which the page fetches
+after the title) goes beside OUT as poker.rest-HASH.wasm, named by its bytes,
+and the page's game-code element names it: a page can then never run with the
+rest of another build, whatever a cache keeps. Older copies there go.
+
+Usage: web_inline.py [--rest REST] TEMPLATE OUT WASM DIR [DIR ...]
 """
 import base64
+import glob
+import hashlib
 import os
 import re
+import shutil
 import sys
 
 CODE = '<script type="application/octet-stream" id="game-code"></script>'
@@ -29,9 +37,13 @@ def find(name, dirs):
 
 
 def main():
-    if len(sys.argv) < 5:
+    args = sys.argv[1:]
+    rest = None
+    if args[:1] == ["--rest"] and len(args) >= 2:
+        rest, args = args[1], args[2:]
+    if len(args) < 4:
         sys.exit(__doc__)
-    template, out, wasm, dirs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    template, out, wasm, dirs = args[0], args[1], args[2], args[3:]
     with open(template, encoding="utf-8") as f:
         page = f.read()
 
@@ -51,7 +63,17 @@ def main():
         sys.exit("web_inline: the template needs one " + CODE)
     with open(wasm, "rb") as f:
         encoded = base64.b64encode(f.read()).decode("ascii")
-    page = page.replace(CODE, CODE.replace("></script>", ">" + encoded + "</script>"))
+    element = CODE
+    if rest:
+        with open(rest, "rb") as f:
+            name = "poker.rest-" + hashlib.sha256(f.read()).hexdigest()[:16] + ".wasm"
+        site = os.path.dirname(os.path.abspath(out))
+        for old in glob.glob(os.path.join(site, "poker.rest-*.wasm")):
+            if os.path.basename(old) != name:
+                os.remove(old)
+        shutil.copyfile(rest, os.path.join(site, name))
+        element = CODE.replace(' id="game-code"', f' id="game-code" data-rest="{name}"')
+    page = page.replace(CODE, element.replace("></script>", ">" + encoded + "</script>"))
     with open(out, "w", encoding="utf-8") as f:
         f.write(page)
 

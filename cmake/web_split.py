@@ -9,7 +9,7 @@ The linked module has no names, so they come from the linker's symbol map
 (index:name, with \\xx escapes). The functions to keep are listed by name,
 one per line, in KEEP (a line that starts with '#' is a comment); a listed name that is not in
 the module stops the build, since the title would then call into the part
-that is not there yet. scripts/web_title_functions writes the list anew.
+that is not there yet. scripts/web_title_functions.js writes the list anew.
 
 Usage: web_split.py WASM SYMBOLS KEEP WASM_SPLIT TITLE_OUT REST_OUT
 """
@@ -128,7 +128,7 @@ def main():
     missing = [n for n in wanted if n not in defined_names]
     if missing:
         sys.exit("web_split: the title's functions are no longer all in the code; "
-                 "run scripts/web_title_functions. Not found:\n  " + "\n  ".join(missing))
+                 "run node scripts/web_title_functions.js. Not found:\n  " + "\n  ".join(missing))
     with tempfile.TemporaryDirectory() as tmp:
         named = os.path.join(tmp, "named.wasm")
         listed = os.path.join(tmp, "keep.txt")

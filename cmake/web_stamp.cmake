@@ -1,6 +1,7 @@
 # Script mode (cmake -P): writes the service worker SW_OUT from SW_IN with a
 # build stamp made from the bytes of every other file of the site in SITE, so
-# any change to the site gives a new service worker.
+# any change to the site gives a new service worker, and with the name of the
+# rest of the game's code.
 file(GLOB_RECURSE _files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM _files sw.js)
 list(SORT _files)
@@ -11,4 +12,10 @@ foreach(f ${_files})
 endforeach()
 string(SHA256 _stamp "${_all}")
 string(SUBSTRING "${_stamp}" 0 16 POKER_BUILD)
+# The rest of the game's code, named by its bytes (web_inline.py).
+file(GLOB POKER_REST RELATIVE "${SITE}" "${SITE}/poker.rest-*.wasm")
+list(LENGTH POKER_REST _rests)
+if(NOT _rests EQUAL 1)
+  message(FATAL_ERROR "the site needs one poker.rest-*.wasm, not ${_rests}")
+endif()
 configure_file("${SW_IN}" "${SW_OUT}" @ONLY)

@@ -7,6 +7,8 @@
 window.poker_code = new Promise(function (resolve) {
   var element = document.getElementById('game-code');
   var text = element.textContent;
+  // The rest of the code, fetched after the title (page.js), if the build split it.
+  window.poker_rest = element.getAttribute('data-rest');
   element.remove();
   var bytes;
   if (Uint8Array.fromBase64) {

@@ -8,7 +8,7 @@ const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
 // The page carries its style sheet, its scripts and the title's part of the
 // game inside it; the rest of the game's code comes after the title.
-const FILES = ['./', 'index.html', 'poker.rest.wasm', 'manifest.webmanifest',
+const FILES = ['./', 'index.html', '@POKER_REST@', 'manifest.webmanifest',
                'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {
