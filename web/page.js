@@ -306,6 +306,7 @@ var poker_page = (function () {
   // runs before. A placeholder called even so (a function missing from the
   // build's list) fetches the rest there and then, and the game goes on.
   var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null };
+  page.stats.rest_ms = 0;     // when the rest was in place
   page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once
 
   page.after_rest = function (wake) {
@@ -324,6 +325,7 @@ var poker_page = (function () {
     if (rest.ready) return;
     new WebAssembly.Instance(module, rest.imports);
     rest.ready = true;
+    page.stats.rest_ms = performance.now();
     var waiting = rest.waiting;
     rest.waiting = [];
     waiting.forEach(function (wake) { wake(); });

@@ -11,6 +11,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const {
   step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log, assert,
@@ -386,6 +387,89 @@ async function slow_storage(context, url, saved_name, saved_money) {
   await page.close();
 }
 
+// The code in two parts: the title's, inside the page, and the rest, fetched
+// after the title. A key pressed before the rest is there waits for it and is
+// not lost; a rest that cannot be fetched says so; and a build whose list of
+// the title's functions misses one still plays, fetching the rest at once.
+async function split_code(browser, url, site) {
+  const fresh = async () => {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+    const page = await context.newPage();
+    const log = new screen_log();
+    log.watch(page);
+    return { context, page, log };
+  };
+
+  let { context, page, log } = await fresh();
+  let release = null;
+  const released = new Promise((r) => { release = r; });
+  await context.route('**/poker.rest-*.wasm', async (route) => {
+    await released;
+    await route.continue();
+  });
+  let at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  at = log.mark();
+  await page.keyboard.press('Space');
+  await new Promise((r) => setTimeout(r, 700));
+  assert(log.mark() === at, 'the game went on before the rest of its code came: ' +
+         JSON.stringify(log.texts.slice(at).map((t) => t.text)));
+  release();
+  await log.wait_for_text('Start Game', at);
+  const early = await page.evaluate(() => poker_page.stats.rest_early);
+  assert(early === 0, `the title called into the rest of the code ${early} times`);
+  log.check();
+  await context.close();
+
+  ({ context, page, log } = await fresh());
+  await context.route('**/poker.rest-*.wasm', (route) => route.abort());
+  at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  await wait_in_page(page, 'the message that the game could not be loaded',
+                     () => document.getElementById('status').textContent ===
+                           'The game could not be loaded. Reload the page to try again.');
+  log.errors = log.errors.filter((e) => !/could not be loaded|ERR_FAILED/.test(e));
+  log.check();
+  await context.close();
+
+  // The same build split with press_any_key() left out of the title's list.
+  const root = path.join(__dirname, '..', '..');
+  const code = path.join(site, '..', 'web-code');
+  const stale = copy_site(site);
+  try {
+    const list = path.join(stale, 'title_functions.txt');
+    const kept = fs.readFileSync(path.join(root, 'web', 'title_functions.txt'), 'utf8').split('\n');
+    assert(kept.includes('press_any_key()'), 'press_any_key() is not in the title\'s list');
+    fs.writeFileSync(list, kept.filter((f) => f !== 'press_any_key()').join('\n'));
+    const title = path.join(stale, 'title.wasm'), rest = path.join(stale, 'rest.wasm');
+    execFileSync('python3', [path.join(root, 'cmake', 'web_split.py'), path.join(code, 'poker.wasm'),
+                             path.join(code, 'poker.js.symbols'), list, 'wasm-split', title, rest]);
+    execFileSync('python3', [path.join(root, 'cmake', 'web_inline.py'), '--rest', rest,
+                             path.join(root, 'web', 'index.html'), path.join(stale, 'index.html'), title,
+                             path.join(root, 'web'), code]);
+    const server = await start_server(stale);
+    try {
+      ({ context, page, log } = await fresh());
+      at = log.mark();
+      await page.goto(`http://127.0.0.1:${server.port}/?trace=1`);
+      await log.wait_for_text('Press any key...', at);
+      assert(await page.evaluate(() => poker_page.stats.rest_early) === 1,
+             'the title\'s call into the rest did not fetch it at once');
+      at = log.mark();
+      await press(page, ['Space']);
+      await log.wait_for_text('Start Game', at);
+      log.check();
+      await context.close();
+    } finally {
+      await stop_server(server);
+    }
+  } finally {
+    fs.rmSync(stale, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'index.html')), 'usage: browser_test.js SITE_DIR (the built page)');
@@ -500,6 +584,13 @@ async function main() {
     assert(log.mark() === at, 'Alt+Enter reached the game: ' + JSON.stringify(log.texts.slice(at)));
     assert(await page.evaluate(() => poker_page.keys.length) === 0, 'Alt+Enter queued keys');
     figures.push('full screen ' + (fullscreen_able ? 'toggled by Alt+Enter' : 'not offered by this browser'));
+
+    // The rest of the code came after the title, and the title needed none of it.
+    await page.waitForFunction(() => poker_page.stats.rest_ms > 0, null, { timeout: step_timeout_ms });
+    const rest = await page.evaluate(() => poker_page.stats);
+    assert(rest.rest_ms > rest.first_present_ms && rest.rest_early === 0,
+           'the rest of the code did not come after the title: ' + JSON.stringify(rest));
+    figures.push(`the rest of the code in place ${(rest.rest_ms - rest.first_present_ms).toFixed(0)} ms after the title`);
 
     const presents = await page.evaluate(() => poker_page.stats.presents);
     const idle = await cpu_share(cdp, 2000);
@@ -667,6 +758,9 @@ async function main() {
     log.check();
     await context.close();
 
+    await split_code(browser, url, site);
+    figures.push('code in two parts: a key before the rest waits for it, a missing rest is reported, ' +
+                 'a title that calls into the rest fetches it at once');
     await without_indexeddb(browser, url);
     await earlier_layout(browser, url);
     await picture_matches_replay(browser, url);
