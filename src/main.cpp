@@ -5,20 +5,16 @@
 #include "saves/saves.h"
 #include "screens/screens.h"
 
-void poker_main()
+// The games after the title, in a function of their own: the page compiles
+// each function at its first call, and the title need not wait for these.
+[[gnu::noinline]] static void play_games()
 {
-    int GraphDriver = DETECT, GraphMode = 0;
     float money;
     int have_wilds;
     int choice;
     int exit;
 
-    initgraph(&GraphDriver, &GraphMode, "");
-    srand15(static_cast<unsigned>(time_of_day() & 0xFFFF));
     have_wilds = 0;
-    exit = 0;
-    title_screen();
-
     // Kept: only money starts afresh with each game: the wild-card setting outlives
     // New Game and the broke screen, as it always did.
     do {
@@ -62,7 +58,16 @@ void poker_main()
         if (exit == 2)
             exit = 0;
     } while (exit == 0);
+}
 
+void poker_main()
+{
+    int GraphDriver = DETECT, GraphMode = 0;
+
+    initgraph(&GraphDriver, &GraphMode, "");
+    srand15(static_cast<unsigned>(time_of_day() & 0xFFFF));
+    title_screen();
+    play_games();
     display_message("Goodbye!");
     closegraph();
 }

@@ -274,7 +274,10 @@ bool redrawn_in_place()
 
 void narrator_start(speech_sink* sink)
 {
-    n = narrator_state();
+    // Without a sink the narrator takes nothing in, so its state is still
+    // fresh: the page's first picture need not wait for an empty state's copy.
+    if (n.sink)
+        n = narrator_state();
     n.sink = sink;
 }
 
