@@ -62,6 +62,27 @@ capture narrate(const std::string& keys, const std::function<void()>& fn)
 
 using lines = std::vector<std::string>;
 
+// A narrator started anew, without a wait between, says nothing of what the
+// last one was shown.
+TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
+{
+    capture first, second;
+    headless_options o;
+    o.keys = "x";
+    o.seed = 5;
+    o.program = [&] {
+        narrator_start(&first);
+        outtextxy(10, 10, "Left over");
+        narrator_start(&second);
+        outtextxy(10, 40, "Fresh");
+        getch();
+    };
+    headless_result r = run_headless(o);
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_TRUE(first.lines.empty());
+    EXPECT_EQ(second.texts(), lines {"Fresh"});
+}
+
 TEST(Narrator, CardsAreSaidRankThenSuit)
 {
     struct {
