@@ -84,7 +84,8 @@ add_custom_command(
           --rest ${_web_code_dir}/poker.rest.wasm
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
           ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
-  DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
+  DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
+          ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
           ${CMAKE_SOURCE_DIR}/web/boot.js ${CMAKE_SOURCE_DIR}/web/page.js
           ${CMAKE_SOURCE_DIR}/web/pointer.js
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
