@@ -1,7 +1,8 @@
 // What the narrator costs: a table of ten cards with labels and a result line
 // waited on once, and one pass of the flashing banner, with speech off and on.
 #include "platform/backend.h"
-#include "platform/narrator.h"
+#include "access/access.h"
+#include "access/speech.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
@@ -27,8 +28,7 @@ public:
 void start(null_backend& b, null_sink& s, bool on)
 {
     platform_start(&b);
-    if (on)
-        narrator_start(&s);
+    access_start(on ? &s : nullptr);
 }
 
 void table(benchmark::State& state)

@@ -2,7 +2,7 @@
 # around it, gathered into one folder of static files that any web server can host.
 
 set(POKER_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts the page")
-set(_web_backend_dir ${CMAKE_SOURCE_DIR}/src/platform/backends/web)
+set(_web_backend_dir ${CMAKE_SOURCE_DIR}/src/backends/web)
 set(_web_library ${_web_backend_dir}/web_library.js)
 set(_web_files_library ${_web_backend_dir}/web_files.js)
 

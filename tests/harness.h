@@ -2,7 +2,7 @@
 // script and hands back the transcript, read into events; temporary folders
 // and whole-file reads for the save tests.
 #pragma once
-#include "platform/backends/headless/headless.h"
+#include "backends/headless/headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The parts of the screen a backend sends again: which rows and columns, and
 // that what it keeps as shown catches up.
-#include "platform/changed_bands.h"
+#include "backends/changed_bands.h"
 
 #include <gtest/gtest.h>
 

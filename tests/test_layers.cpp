@@ -1,9 +1,13 @@
-// The layers, read from the sources' includes: the game sees only the platform
-// headers made for it, and the portable platform code sees no game and no backend.
+// The layers, read from the sources' includes. Each folder of src/ is one
+// layer and may include only the layers below it: the old machine's layer sees
+// nothing above it, the ways in around the picture see the machine, the game
+// sees the headers made for it, and only backends see everything.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,69 +34,152 @@ std::vector<std::string> includes_of(const fs::path& file)
     return out;
 }
 
-std::vector<fs::path> sources_in(const fs::path& dir, bool recursive)
-{
-    std::vector<fs::path> out;
-    auto take = [&](const fs::path& p) {
-        if (p.extension() == ".cpp" || p.extension() == ".h")
-            out.push_back(p);
-    };
-    if (recursive)
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            take(e.path());
-    else
-        for (const auto& e : fs::directory_iterator(dir))
-            take(e.path());
-    return out;
-}
-
 bool starts_with(const std::string& s, const std::string& prefix)
 {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool names_game(const std::string& inc)
+// The layer a source file of src/ belongs to, or a quoted include names.
+std::string layer_of_path(const std::string& rel)
 {
-    for (const char* g : {"\"cards/", "\"round/", "\"screens/", "\"saves/", "\"game.h\""})
-        if (starts_with(inc, g))
-            return true;
-    return false;
+    if (rel == "main.cpp" || rel == "game.h")
+        return "game";
+    for (const char* g : {"cards/", "round/", "screens/", "saves/"})
+        if (starts_with(rel, g))
+            return "game";
+    if (rel == "font_data.h")
+        return "platform";  // generated at build time from the font packages
+    size_t slash = rel.find('/');
+    if (slash == std::string::npos)
+        return "?";
+    std::string top = rel.substr(0, slash);
+    if (top == "backends") {
+        size_t next = rel.find('/', slash + 1);
+        // A header right in backends/ is shared by them all.
+        return next == std::string::npos ? "backends" : "backends/" + rel.substr(slash + 1, next - slash - 1);
+    }
+    return top;
 }
+
+// Which layers each layer may include; a layer always sees itself.
+const std::map<std::string, std::set<std::string>> allowed = {
+    {"platform", {}},
+    {"access", {"platform"}},
+    {"app", {"platform"}},
+    {"game", {"platform", "access"}},
+    {"backends", {"platform"}},
+    {"backends/headless", {"platform", "access", "app", "game", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "game", "backends"}},
+    {"backends/web", {"platform", "access", "app", "game", "backends"}},
+    {"backends/win32", {"platform", "access", "app", "game", "backends"}},
+};
+
+// Headers of a lower layer that only backends and tests may see: the game
+// draws and tells, it never reads the picture back, drives the backend or
+// starts the ways in.
+const std::set<std::string> backend_only = {
+    "platform/backend.h", "platform/picture.h", "platform/internal.h",
+    "platform/listener.h", "access/access.h",   "access/narrator.h",
+};
 
 bool names_window_system(const std::string& inc)
 {
-    return starts_with(inc, "<SDL") || starts_with(inc, "<emscripten") || starts_with(inc, "<zlib");
+    return starts_with(inc, "<SDL") || starts_with(inc, "<emscripten") ||
+        starts_with(inc, "<zlib") || starts_with(inc, "<windows") || starts_with(inc, "<X11");
 }
 
-TEST(Layers, GameCodeSeesOnlyThePlatformHeadersMadeForIt)
+struct source {
+    std::string rel;  // below src/
+    std::string layer;
+    std::vector<std::string> includes;
+};
+
+std::vector<source> every_source()
 {
-    std::vector<fs::path> files = {src / "main.cpp", src / "game.h"};
-    for (const char* dir : {"cards", "round", "screens", "saves"})
-        for (const fs::path& p : sources_in(src / dir, true))
-            files.push_back(p);
-    ASSERT_GT(files.size(), 10u);
-    for (const fs::path& f : files) {
-        for (const std::string& inc : includes_of(f)) {
-            bool platform = starts_with(inc, "\"platform/");
-            bool hidden = inc == "\"platform/backend.h\"" || inc == "\"platform/picture.h\"" ||
-                inc == "\"platform/internal.h\"" || inc == "\"platform/narrator.h\"" ||
-                starts_with(inc, "\"platform/backends/");
-            bool ok = inc[0] == '<' ? !names_window_system(inc)
-                                    : names_game(inc) || (platform && !hidden);
-            EXPECT_TRUE(ok) << f.lexically_relative(src) << " includes " << inc;
+    std::vector<source> out;
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (e.path().extension() != ".cpp" && e.path().extension() != ".h")
+            continue;
+        std::string rel = e.path().lexically_relative(src).generic_string();
+        out.push_back({rel, layer_of_path(rel), includes_of(e.path())});
+    }
+    return out;
+}
+
+TEST(Layers, EveryFileBelongsToALayer)
+{
+    std::vector<source> all = every_source();
+    ASSERT_GT(all.size(), 40u);
+    for (const source& s : all)
+        EXPECT_TRUE(allowed.count(s.layer)) << s.rel << " lies in no known layer (" << s.layer << ")";
+}
+
+TEST(Layers, EachLayerIncludesOnlyTheLayersBelowIt)
+{
+    for (const source& s : every_source()) {
+        auto rule = allowed.find(s.layer);
+        if (rule == allowed.end())
+            continue;
+        bool is_backend = starts_with(s.layer, "backends");
+        for (const std::string& inc : s.includes) {
+            if (inc[0] == '<') {
+                EXPECT_TRUE(is_backend || !names_window_system(inc)) << s.rel << " includes " << inc;
+                continue;
+            }
+            std::string name = inc.substr(1, inc.size() - 2);
+            std::string to = layer_of_path(name);
+            bool ok = to == s.layer || rule->second.count(to);
+            if (ok && s.layer == "game" && to != "game")
+                ok = !backend_only.count(name);
+            EXPECT_TRUE(ok) << s.rel << " (" << s.layer << ") includes " << inc << " (" << to << ")";
         }
     }
 }
 
-TEST(Layers, PortablePlatformCodeSeesNoGameAndNoBackend)
+// The rule above as a graph, and the includes as they are: no layer reaches
+// back to one above it, however many steps it takes.
+TEST(Layers, NoCircleBetweenLayers)
 {
-    std::vector<fs::path> files = sources_in(src / "platform", false);
-    ASSERT_GT(files.size(), 10u);
-    for (const fs::path& f : files)
-        for (const std::string& inc : includes_of(f))
-            EXPECT_FALSE(names_game(inc) || names_window_system(inc) ||
-                         starts_with(inc, "\"platform/backends/"))
-                << f.lexically_relative(src) << " includes " << inc;
+    std::map<std::string, std::set<std::string>> edges;
+    for (const source& s : every_source())
+        for (const std::string& inc : s.includes)
+            if (inc[0] == '"') {
+                std::string to = layer_of_path(inc.substr(1, inc.size() - 2));
+                if (to != s.layer)
+                    edges[s.layer].insert(to);
+            }
+    // Depth-first search for a way back to where it started.
+    for (const auto& start : edges) {
+        std::vector<std::string> todo(start.second.begin(), start.second.end());
+        std::set<std::string> seen;
+        while (!todo.empty()) {
+            std::string at = todo.back();
+            todo.pop_back();
+            ASSERT_NE(at, start.first) << "a circle of includes through " << start.first;
+            if (!seen.insert(at).second)
+                continue;
+            for (const std::string& next : edges[at])
+                todo.push_back(next);
+        }
+    }
+}
+
+// The machine's layer knows no card, menu, press or speech: not even by name.
+TEST(Layers, TheMachinesLayerNamesNothingOfTheGameOrTheWaysIn)
+{
+    for (const source& s : every_source()) {
+        if (s.layer != "platform")
+            continue;
+        std::ifstream in(src / s.rel);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            n++;
+            for (const char* word : {"narrat", "press_", "speech", "card", "menu"})
+                EXPECT_EQ(line.find(word), std::string::npos)
+                    << s.rel << ":" << n << " names \"" << word << "\": " << line;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The whole program under random key scripts (seeded, so a failure replays
 // exactly), saves and loads included, with invariants read from the transcript.
-#include "platform/backends/headless/headless.h"
+#include "backends/headless/headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // poker-make-icon: draws the ace of spades with the game's own card-face code
 // and writes it as a square RGBA PNG icon. Usage: poker-make-icon OUT.png [SIZE]
-#include "platform/backends/headless/headless.h"
-#include "platform/backends/headless/png.h"
+#include "backends/headless/headless.h"
+#include "backends/headless/png.h"
 #include "platform/picture.h"
 #include "screens/screens.h"
 

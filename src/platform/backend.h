@@ -14,8 +14,9 @@ public:
     // The key queue is empty and the program blocks on a key: present, then
     // wait until push_key has queued at least one code (or throw program_end).
     virtual void wait_for_key() = 0;
-    // A key is read and none is queued: before the narrator describes the
-    // screen, a backend may show it (wait_for_key presents anyway).
+    // A key is read and none is queued: before the listeners hear of the wait
+    // (words for the screen are said then), a backend may show it (wait_for_key
+    // presents anyway).
     virtual void before_key_wait() {}
     // A key poll found no key, or the clock was read: take in events, present
     // at most once per display frame, maybe sleep about a millisecond.
@@ -75,11 +76,3 @@ void platform_stop();
 // Appends one key code (0..255) to the queue, in arrival order.
 void push_key(int code);
 int queued_keys();
-
-// A press (click, tap) at picture pixel (x, y): queues the codes of the press
-// zone there and returns how many. None off the zones, and none while keys
-// still wait to be read: those will change the screen that was pressed.
-int press_at(int x, int y);
-// Wheel notches (negative: up) move the arrow on a screen with arrow rows,
-// as the arrow keys do; returns the number of codes queued.
-int press_wheel(int notches);

@@ -2,7 +2,6 @@
 #include "platform/console.h"
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/narrator.h"
 
 #include <deque>
 
@@ -19,7 +18,7 @@ int queued_keys() { return static_cast<int>(queue.size()); }
 int kbhit()
 {
     backend* b = active_backend();
-    narrator_wait();
+    listeners_wait();
     b->on_key_request();
     if (!queue.empty())
         return 1;
@@ -34,7 +33,7 @@ int getch()
     backend* b = active_backend();
     if (queue.empty())
         b->before_key_wait();
-    narrator_wait();
+    listeners_wait();
     b->on_key_request();
     while (queue.empty())
         backend_wait_for_key(b);

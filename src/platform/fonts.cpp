@@ -15,7 +15,7 @@ namespace {
 // capitals are 21 units tall and wide ("W" and "M" take 24 units), so the sans
 // face is drawn condensed to about two thirds of its width: that lets a 15-letter
 // name of Ws fit its 210-pixel column at size 3 while the letters stay tall enough
-// to fill the 30-pixel menu rows. The European face keeps its proportions.
+// to fill rows 30 pixels apart. The European face keeps its proportions.
 // Size 0 (only the broke screen picks it, at random) draws as size 1; sizes
 // above 10 draw as 10.
 constexpr int scale_den = 48;

@@ -4,9 +4,7 @@
 #include "platform/backend.h"
 #include "platform/fonts.h"
 #include "platform/internal.h"
-#include "platform/narrator.h"
 #include "platform/picture.h"
-#include "platform/press.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,8 +111,7 @@ void closegraph() {}
 void cleardevice()
 {
     clear_pixels();
-    narrator_clear();
-    press_clear();
+    listeners_clear();
     if (backend* b = active_backend())
         b->on_clear();
 }
@@ -336,7 +333,7 @@ void outtextxy(int x, int y, const char* text)
 {
     font_draw_glyphs(text_style.font, text_style.size, x, y, text, fill_glyph, nullptr);
     generation++;
-    narrator_text(x, y, draw_colour, text_style.font, text_style.size, text);
+    listeners_text(x, y, draw_colour, text_style.font, text_style.size, text);
     if (backend* b = active_backend())
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);
 }

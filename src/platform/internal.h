@@ -4,4 +4,8 @@
 void graphics_reset();
 void keys_reset();
 void random_reset();
-void press_reset();
+
+// The run's listeners (listener.h), told in the order they were added.
+void listeners_text(int x, int y, int colour, int font, int size, const char* text);
+void listeners_clear();
+void listeners_wait();

@@ -1,24 +1,57 @@
-// The active backend and the start of a run.
+// The active backend, the run's listeners and the start of a run.
 #include "platform/backend.h"
 #include "platform/internal.h"
-#include "platform/narrator.h"
+#include "platform/listener.h"
 
 static backend* current_backend = nullptr;
+
+// A run has few listeners (presses, words): a fixed array, in the order added.
+static const run_listener* listeners[4];
+static int listener_count = 0;
+
+void platform_listen(const run_listener* l)
+{
+    if (l && listener_count < 4)
+        listeners[listener_count++] = l;
+}
+
+void listeners_text(int x, int y, int colour, int font, int size, const char* text)
+{
+    for (int i = 0; i < listener_count; i++)
+        if (listeners[i]->on_text)
+            listeners[i]->on_text(x, y, colour, font, size, text);
+}
+
+void listeners_clear()
+{
+    for (int i = 0; i < listener_count; i++)
+        if (listeners[i]->on_clear)
+            listeners[i]->on_clear();
+}
+
+void listeners_wait()
+{
+    for (int i = 0; i < listener_count; i++)
+        if (listeners[i]->on_wait)
+            listeners[i]->on_wait();
+}
 
 void platform_start(backend* b)
 {
     current_backend = b;
+    listener_count = 0;
     graphics_reset();
     keys_reset();
     random_reset();
-    narrator_start(nullptr);
-    press_reset();
 }
 
 backend* active_backend() { return current_backend; }
 
 void platform_stop()
 {
-    narrator_stop();
+    for (int i = 0; i < listener_count; i++)
+        if (listeners[i]->on_stop)
+            listeners[i]->on_stop();
+    listener_count = 0;
     current_backend = nullptr;
 }

@@ -4,7 +4,5 @@
 #include "platform/console.h"
 #include "platform/convert.h"
 #include "platform/graphics.h"
-#include "platform/press.h"
 #include "platform/random.h"
-#include "platform/speech.h"
 #include "platform/textfile.h"

@@ -3,6 +3,7 @@
 #include "saves/save_files.h"
 #include "saves/saves.h"
 
+#include "access/press.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

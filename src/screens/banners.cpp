@@ -1,5 +1,6 @@
 // The screens that are pure show: title, animated message, result banner,
 // broke screen, and the busy-wait that paces them.
+#include "access/press.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

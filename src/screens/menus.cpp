@@ -1,4 +1,6 @@
 // The three menus with their arrow cursor, and the two instruction pages.
+#include "access/press.h"
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

@@ -1,7 +1,7 @@
 // poker-headless: runs the game with scripted keys, a virtual clock, PNG
 // screenshots and a transcript, for tests and automation.
-#include "platform/backends/headless/headless.h"
-#include "platform/program_flags.h"
+#include "backends/headless/headless.h"
+#include "app/program_flags.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The headless backend and its run loop.
-#include "platform/backends/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "game.h"
 #include "platform/backend.h"
-#include "platform/backends/headless/key_script.h"
-#include "platform/backends/headless/png.h"
-#include "platform/narrator.h"
+#include "backends/headless/key_script.h"
+#include "backends/headless/png.h"
+#include "access/access.h"
 #include "platform/picture.h"
 
 #include <zlib.h>
@@ -372,8 +372,7 @@ headless_result run_headless(const headless_options& options)
     headless_backend b(options, script);
     speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
-    if (options.speech)
-        narrator_start(&speech);
+    access_start(options.speech ? &speech : nullptr);
     try {
         b.start();
         if (options.program)

@@ -1,6 +1,7 @@
 // The window backend: the window, presents made only while the game waits,
 // the event pump and the clock.
-#include "platform/backends/sdl/sdl_window.h"
+#include "backends/sdl/sdl_window.h"
+#include "access/access.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 

@@ -1,5 +1,5 @@
 // Reader of the headless key scripts, one item at a time from a file or text.
-#include "platform/backends/headless/key_script.h"
+#include "backends/headless/key_script.h"
 #include "platform/key_codes.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 // Window key events (and a game controller's buttons) to DOS console codes:
 // one table, queued in arrival order.
-#include "platform/backends/sdl/sdl_window.h"
+#include "backends/sdl/sdl_window.h"
 #include "platform/key_codes.h"
 
 #include <cstdio>

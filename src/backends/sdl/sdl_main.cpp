@@ -1,9 +1,10 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
+#include "access/access.h"
 #include "game.h"
-#include "platform/backends/sdl/sdl_speech.h"
-#include "platform/backends/sdl/sdl_window.h"
-#include "platform/program_flags.h"
+#include "backends/sdl/sdl_speech.h"
+#include "backends/sdl/sdl_window.h"
+#include "app/program_flags.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,10 +42,9 @@ int main(int argc, char** argv)
     platform_start(&window);
     // Every screen in words, through the desktop's speech service.
     std::unique_ptr<sdl_speech> speech;
-    if (speak) {
+    if (speak)
         speech = std::make_unique<sdl_speech>();
-        narrator_start(speech.get());
-    }
+    access_start(speech.get());
     int status = 0;
     try {
         poker_main();

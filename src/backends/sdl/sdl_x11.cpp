@@ -1,6 +1,6 @@
 // What the window backend asks of X itself: whether a window manager runs,
 // and whether anything waits to be read on the connection.
-#include "platform/backends/sdl/sdl_window.h"
+#include "backends/sdl/sdl_window.h"
 
 #if POKER_HAVE_X11
 #include <SDL_syswm.h>

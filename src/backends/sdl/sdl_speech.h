@@ -1,7 +1,7 @@
 // Speech for the window through speech-dispatcher, on a thread of its own, so
 // that a slow or missing speech service never holds up the game.
 #pragma once
-#include "platform/narrator.h"
+#include "access/narrator.h"
 
 #include <condition_variable>
 #include <deque>

@@ -2,7 +2,7 @@
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
 #include "platform/backend.h"
-#include "platform/changed_bands.h"
+#include "backends/changed_bands.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>

@@ -1,6 +1,6 @@
 // The window's speech: batches from the narrator go to speech-dispatcher, the
 // service Linux screen readers speak through. Without it the game plays on.
-#include "platform/backends/sdl/sdl_speech.h"
+#include "backends/sdl/sdl_speech.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,11 +18,11 @@ public:
     virtual void speak(const std::vector<utterance>& batch, bool interrupt) = 0;
 };
 
-// Speech for this run (nullptr: off, which is how every run starts). A backend
-// calls it after platform_start.
+// Speech for this run (nullptr: off, which is how every run starts).
+// access_start calls it; a test may switch the sink within a run.
 void narrator_start(speech_sink* sink);
 
-// Hooks of the platform layer itself.
+// What the run tells it (access.cpp hangs these on the platform).
 void narrator_text(int x, int y, int colour, int font, int size, const char* text);
 void narrator_clear();
 // The game reads or polls a key: what it has drawn since the last wait is spoken.

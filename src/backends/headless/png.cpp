@@ -1,5 +1,5 @@
 // A minimal PNG writer: one IDAT compressed with zlib.
-#include "platform/backends/headless/png.h"
+#include "backends/headless/png.h"
 #include "platform/picture.h"
 
 #include <zlib.h>

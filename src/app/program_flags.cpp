@@ -1,5 +1,5 @@
 // The shared flags: where the saves go, the usage text and the version.
-#include "platform/program_flags.h"
+#include "app/program_flags.h"
 #include "platform/textfile.h"
 
 #include <sys/stat.h>

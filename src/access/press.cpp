@@ -1,9 +1,9 @@
 // Press zones and the keys a press turns into. The game names the zones; a
 // backend hands over presses and wheel notches; both meet in the key queue.
-#include "platform/press.h"
+#include "access/press.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "platform/internal.h"
+#include "access/access.h"
 
 namespace {
 
@@ -55,8 +55,6 @@ int choose_row(int row)
 }
 
 }  // namespace
-
-void press_reset() { press_clear(); }
 
 void press_zone(int left, int top, int right, int bottom, int code)
 {

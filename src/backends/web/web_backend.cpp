@@ -2,9 +2,9 @@
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "game.h"
 #include "platform/backend.h"
-#include "platform/changed_bands.h"
+#include "backends/changed_bands.h"
 #include "platform/clock.h"
-#include "platform/narrator.h"
+#include "access/access.h"
 #include "platform/picture.h"
 
 #include <emscripten.h>
@@ -307,7 +307,7 @@ int main()
     web_backend& b = the_backend();
     static web_speech speech;
     platform_start(&b);
-    narrator_start(&speech);
+    access_start(&speech);
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.
     poker_main();
