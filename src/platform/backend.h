@@ -48,6 +48,15 @@ public:
     // arrive late (the browser's storage, read while the title is drawn)
     // waits here until they are in place.
     virtual void before_files() {}
+    // A save is about to be decided and written (the slot directory and the
+    // chosen slot read again, the game file and the directory written): hold
+    // the files against every other copy of the game until unlock_files. A
+    // backend whose files are shared some other way (the browser's storage,
+    // shared by its tabs) holds them here; the others need not (textfile.cpp
+    // locks a folder on disk itself). Never held across a key wait. false:
+    // they could not be held, and the save fails as a failed write does.
+    virtual bool lock_files() { return true; }
+    virtual void unlock_files() {}
 };
 
 // The calls through which the program may be suspended (the waits). The
@@ -59,11 +68,15 @@ void backend_wait_for_key(backend* b);
 void backend_idle(backend* b);
 void backend_idle_polling_keys(backend* b);
 void backend_before_files(backend* b);
+bool backend_lock_files(backend* b);
+void backend_unlock_files(backend* b);
 #else
 inline void backend_wait_for_key(backend* b) { b->wait_for_key(); }
 inline void backend_idle(backend* b) { b->idle(); }
 inline void backend_idle_polling_keys(backend* b) { b->idle_polling_keys(); }
 inline void backend_before_files(backend* b) { b->before_files(); }
+inline bool backend_lock_files(backend* b) { return b->lock_files(); }
+inline void backend_unlock_files(backend* b) { b->unlock_files(); }
 #endif
 
 // Installs the backend and resets every piece of platform state (framebuffer,

@@ -244,3 +244,15 @@ bool text_commit(text_out& out)
     out.temporary[0] = out.target[0] = '\0';
     return ok;
 }
+
+bool text_lock_folder()
+{
+    backend* b = active_backend();
+    return b ? backend_lock_files(b) : true;
+}
+
+void text_unlock_folder()
+{
+    if (backend* b = active_backend())
+        backend_unlock_files(b);
+}

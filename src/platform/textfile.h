@@ -44,6 +44,13 @@ void text_write(text_out& out, const char* s);
 // Flushes to the disk and closes; false if any write, the flush or the close failed.
 bool text_close(text_out& out);
 
+// Holds the folder's files for the deciding part of a save, against every
+// other copy of the game that shares them (another process on the same
+// folder, another tab of the page); false when they cannot be held. Pairs
+// with text_unlock_folder; never held across a key wait.
+bool text_lock_folder();
+void text_unlock_folder();
+
 // Replacing a file whole: the text goes to a new temporary file with a fresh
 // name in the same folder, and text_commit puts it in name's place in one step.
 bool text_open_replace(text_out& out, const char* name);

@@ -294,6 +294,8 @@ void backend_wait_for_key(backend*) { the_backend().wait_for_key(); }
 void backend_idle(backend*) { the_backend().idle(); }
 void backend_idle_polling_keys(backend*) { the_backend().idle_polling_keys(); }
 void backend_before_files(backend*) { the_backend().before_files(); }
+bool backend_lock_files(backend*) { return the_backend().lock_files(); }
+void backend_unlock_files(backend*) { the_backend().unlock_files(); }
 
 int main()
 {
