@@ -14,7 +14,8 @@
 static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n"
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
+    "F3: the look, sharp, smooth or scan lines).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n",
 };
 

@@ -1,5 +1,6 @@
 // The window's remembered size and full-screen state, one line in
-// $XDG_CONFIG_HOME/poker/window: "WIDTH HEIGHT FULLSCREEN".
+// $XDG_CONFIG_HOME/poker/window: "WIDTH HEIGHT FULLSCREEN LOOK" (the look
+// left out by older versions).
 #include "backends/sdl/sdl_window.h"
 #include "platform/graphics.h"
 #include "app/program_flags.h"
@@ -30,6 +31,9 @@ bool load_window_settings(window_settings& s)
         return false;
     int w = 0, h = 0, full = 0;
     bool ok = std::fscanf(f, "%d %d %d", &w, &h, &full) == 3;
+    char look[16] = "";
+    if (ok && std::fscanf(f, " %15[a-z_]", look) != 1)
+        look[0] = '\0';
     std::fclose(f);
     // Smaller than the screen drops one-pixel lines: such a file is not used.
     if (!ok || w < SCREEN_WIDTH || h < SCREEN_HEIGHT || w > largest_side || h > largest_side ||
@@ -38,6 +42,7 @@ bool load_window_settings(window_settings& s)
     s.width = w;
     s.height = h;
     s.fullscreen = full == 1;
+    s.display = look;
     return true;
 }
 
@@ -52,7 +57,8 @@ void save_window_settings(const window_settings& s)
     std::FILE* f = std::fopen(tmp.c_str(), "w");
     if (!f)
         return;
-    bool ok = std::fprintf(f, "%d %d %d\n", s.width, s.height, s.fullscreen ? 1 : 0) > 0;
+    bool ok = std::fprintf(f, "%d %d %d %s\n", s.width, s.height, s.fullscreen ? 1 : 0,
+                           s.display.empty() ? "sharp" : s.display.c_str()) > 0;
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0)
         std::remove(tmp.c_str());

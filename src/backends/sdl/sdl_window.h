@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/backend.h"
 #include "backends/changed_bands.h"
+#include "backends/sdl/sdl_display.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -19,9 +20,10 @@ struct x11_link {
     x11_image* image = nullptr;  // null: SDL's own window surface shows the picture
 };
 
-// The framebuffer drawn onto the window's surface: whole-factor scaled while
-// that fits, else the largest 4:3 fit, centred on black; after the first
-// update only the part that changed is converted again (sdl_picture.cpp).
+// The framebuffer drawn onto the window's surface in the chosen look (sharp:
+// whole-factor scaled while that fits, else the largest 4:3 fit), centred on
+// black; after the first update only the part that changed is converted
+// again (sdl_picture.cpp, the other looks in sdl_display.cpp).
 class sdl_picture {
 public:
     // A new (or resized) surface: the next update draws everything.
@@ -32,6 +34,9 @@ public:
     int update(bool* all, SDL_Rect* parts, int most);
     // The screen pixel shown at surface pixel (sx, sy); false off the picture.
     bool screen_point(int sx, int sy, int* x, int* y) const;
+    // Another look: the next update draws everything.
+    void set_mode(display_mode m);
+    display_mode mode() const { return look.mode; }
 
 private:
     void draw(const screen_band& band);
@@ -44,6 +49,7 @@ private:
     std::vector<unsigned char> shown;  // the framebuffer as last drawn
     Uint32 colour[16] = {};
     bool everything = true;
+    display_look look;
 };
 
 class sdl_window : public backend {
@@ -92,6 +98,7 @@ private:
 struct window_settings {
     int width = 0, height = 0;
     bool fullscreen = false;
+    std::string display;  // the look's name (display_mode_name); empty: sharp
 };
 // False when there is no usable file: then the window takes its default size.
 bool load_window_settings(window_settings& s);
