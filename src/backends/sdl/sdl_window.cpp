@@ -25,7 +25,10 @@ Uint64 now_us()
 constexpr int max_parts = 8;
 
 // Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
-int ms_until(Uint64 due, Uint64 now) { return due > now ? static_cast<int>((due - now + 999) / 1000) : 0; }
+int ms_until(Uint64 due, Uint64 now)
+{
+    return due > now ? static_cast<int>((due - now + 999) / 1000) : 0;
+}
 // While the banner runs, SDL's own pump: at least this often, and every frame
 // for this long after X last sent something.
 constexpr Uint64 quiet_pump_ms = 250;
