@@ -9,30 +9,14 @@ set -u
 poker=$(realpath "${1:?usage: window_looks_test.sh POKER POKER-HEADLESS}")
 headless=$(realpath "${2:?usage: window_looks_test.sh POKER POKER-HEADLESS}")
 
-for tool in Xvfb xdotool import convert compare; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-tmp=$(mktemp -d)
-export XDG_CONFIG_HOME=$tmp/config
-settings=$XDG_CONFIG_HOME/poker/window
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
-xvfb_pid=""
-poker_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
+window_test_start
+for tool in import convert compare; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool (imagemagick) is not installed"; exit 77; }
+done
+export XDG_CONFIG_HOME=$tmp/config
+settings=$XDG_CONFIG_HOME/poker/window
 
 # The title screen as the game draws it, and where its white card lies.
 mkdir "$tmp/ref"
@@ -42,14 +26,8 @@ card=$(convert "$ref" -colorspace gray -threshold 75% -format '%@' info:)
 [ "$card" = "86x161+277+157" ] || die "the title's card is not where the test expects it: $card"
 
 start_xvfb "$tmp"
-find_window() {
-    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 launch_poker() {
-    local reset=()
-    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$tmp/keys.log" "$poker" >"$tmp/poker.out" 2>&1) &
+    (cd "$tmp" && exec "${default_signals[@]}" env POKER_KEY_LOG="$tmp/keys.log" "$poker" >"$tmp/poker.out" 2>&1) &
     poker_pid=$!
 }
 stop_poker() {

@@ -1,9 +1,9 @@
 // The window's remembered size and full-screen state, one line in
 // $XDG_CONFIG_HOME/poker/window: "WIDTH HEIGHT FULLSCREEN LOOK" (the look
 // left out by older versions).
+#include "app/program_flags.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/graphics.h"
-#include "app/program_flags.h"
 
 #include <cstdio>
 #include <string>
