@@ -89,6 +89,10 @@
     });
     keyboard.id = 'keyboard';
     bar.appendChild(keyboard);
+    // F3's look (look.js), for a device without the key.
+    var look = button('Look', 'Look: ' + page.look_name() + '; change it', page.next_look);
+    look.id = 'look';
+    bar.appendChild(look);
 
     // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
     var show = button('Keys', 'Show the key bar', function () { shown(true); });
