@@ -36,7 +36,7 @@ private:
 constexpr long passes_per_run = 200;
 
 // Arguments: the look, the surface's width and height.
-void banner_frames(benchmark::State& state)
+void frames(benchmark::State& state, void (*screen)())
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.range(1)),
                                                     static_cast<int>(state.range(2)), 32,
@@ -47,7 +47,7 @@ void banner_frames(benchmark::State& state)
     for (auto _ : state) {
         surface_backend b(picture, passes_per_run);
         platform_start(&b);
-        display_win(1);
+        screen();
         platform_stop();
     }
     state.counters["s_per_frame"] =
@@ -55,13 +55,21 @@ void banner_frames(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     SDL_FreeSurface(s);
 }
+void banner_frames(benchmark::State& state)
+{
+    frames(state, [] { display_win(1); });
+}
+void broke_frames(benchmark::State& state) { frames(state, display_broke); }
+
 // sharp 0, smooth 1, scan lines 2; at twice the size, and full screen on 1920 x 1080.
-BENCHMARK(banner_frames)
-    ->ArgsProduct({{0, 1, 2}, {1280}, {960}})
-    ->Args({0, 1920, 1080})
-    ->Args({1, 1920, 1080})
-    ->Args({2, 1920, 1080})
-    ->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{0, 1, 2}, {1280}, {960}});
+    b->ArgsProduct({{0, 1, 2}, {1920}, {1080}});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(banner_frames)->Apply(sizes);
+BENCHMARK(broke_frames)->Apply(sizes);
 
 }  // namespace
 

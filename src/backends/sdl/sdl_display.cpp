@@ -35,9 +35,7 @@ void sample_points(int size, int screen, std::vector<int>& first, std::vector<in
         if (p >= screen - 1)
             p = screen - 1, w = 0;
         first[i] = p;
-        // In sixteenths: a finer step shows no difference, and fewer shares
-        // mean fewer different blends to make.
-        weight[i] = (w + 8) >> 4 << 4;
+        weight[i] = w;
     }
 }
 
@@ -149,10 +147,13 @@ void display_look::reset(SDL_Surface* s, const SDL_Rect& p)
     if (mode == display_mode::smooth) {
         sample_points(p.w, SCREEN_WIDTH, first_x, weight_x);
         sample_points(p.h, SCREEN_HEIGHT, first_y, weight_y);
+        second_x.resize(p.w);
+        for (int i = 0; i < p.w; i++)
+            second_x[i] = std::min(first_x[i] + 1, SCREEN_WIDTH - 1);
+        rows[0].resize(p.w);
+        rows[1].resize(p.w);
     }
     values.resize(p.w);
-    // Four equal colours never come here, so this key is never looked up.
-    std::fill(std::begin(blend_key), std::end(blend_key), 0xFFFFFFFFu);
 }
 
 screen_band display_look::reach(const screen_band& b) const
@@ -178,24 +179,23 @@ bool display_look::draw(const unsigned char* fb, const SDL_Rect& r)
     return false;
 }
 
-// The four shares add up to 256, so each channel's sum stays in its own 16
-// bits of one 64-bit word: four multiplies, not twelve.
-Uint32 display_look::blend(int a, int b, int c, int d, int wx, int wy) const
+// Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
+// channel in its own 16 bits of a 64-bit word; kept in one of two slots
+// while the rows below still need it.
+const Uint64* display_look::across(const unsigned char* fb, int y, int dx0, int n, int slot)
 {
-    Uint64 wa = static_cast<Uint64>((256 - wx) * (256 - wy)) >> 8;
-    Uint64 wb = static_cast<Uint64>(wx * (256 - wy)) >> 8;
-    Uint64 wc = static_cast<Uint64>((256 - wx) * wy) >> 8;
-    Uint64 wd = 256 - wa - wb - wc;
-    Uint64 sum = spread[a] * wa + spread[b] * wb + spread[c] * wc + spread[d] * wd;
-    return pack(static_cast<int>(sum >> 40) & 0xFF, static_cast<int>(sum >> 24) & 0xFF,
-                static_cast<int>(sum >> 8) & 0xFF);
-}
-
-Uint32 display_look::pack(int r, int g, int b) const
-{
-    return (static_cast<Uint32>(r) >> loss[0] << shift[0]) |
-        (static_cast<Uint32>(g) >> loss[1] << shift[1]) |
-        (static_cast<Uint32>(b) >> loss[2] << shift[2]) | alpha;
+    for (int k = 0; k < 2; k++)
+        if (row_of[k] == y)
+            return rows[k].data();
+    Uint64* out = rows[slot].data();
+    const unsigned char* src = fb + y * SCREEN_WIDTH;
+    for (int i = dx0; i < dx0 + n; i++) {
+        Uint64 w = static_cast<Uint64>(weight_x[i]);
+        Uint64 h = spread[src[first_x[i]] & 15] * (256 - w) + spread[src[second_x[i]] & 15] * w;
+        out[i] = h >> 8 & lanes;
+    }
+    row_of[slot] = y;
+    return out;
 }
 
 void display_look::draw_smooth(const unsigned char* fb, const SDL_Rect& r)
@@ -203,31 +203,27 @@ void display_look::draw_smooth(const unsigned char* fb, const SDL_Rect& r)
     int bytes = surface->format->BytesPerPixel;
     int dx0 = r.x - picture.x, dy0 = r.y - picture.y, n = r.w;
     unsigned char* base = static_cast<unsigned char*>(surface->pixels);
+    const int rs = shift[0], gs = shift[1], bs = shift[2];
+    const int rl = loss[0], gl = loss[1], bl = loss[2];
+    const Uint32 a = alpha;
+    row_of[0] = row_of[1] = -1;  // this call's columns, not the last one's
     for (int dy = dy0; dy < dy0 + r.h; dy++) {
-        int y = first_y[dy], wy = weight_y[dy];
-        const unsigned char* upper = fb + y * SCREEN_WIDTH;
-        const unsigned char* lower = fb + std::min(y + 1, SCREEN_HEIGHT - 1) * SCREEN_WIDTH;
+        int y = first_y[dy], y1 = std::min(y + 1, SCREEN_HEIGHT - 1);
+        Uint64 w = static_cast<Uint64>(weight_y[dy]);
+        // The upper row goes in the slot the lower one is not in.
+        int lower_slot = row_of[0] == y1 ? 0 : row_of[1] == y1 ? 1 : -1;
+        const Uint64* upper = across(fb, y, dx0, n, lower_slot == 0 ? 1 : 0);
+        int upper_slot = row_of[0] == y ? 0 : 1;
+        const Uint64* lower = y1 == y ? upper : across(fb, y1, dx0, n, 1 - upper_slot);
         Uint32* out = bytes == 4
             ? reinterpret_cast<Uint32*>(base + (picture.y + dy) * surface->pitch +
                                         (picture.x + dx0) * 4)
             : values.data();
         for (int i = 0; i < n; i++) {
-            int x = first_x[dx0 + i], x1 = std::min(x + 1, SCREEN_WIDTH - 1);
-            int a = upper[x] & 15, b = upper[x1] & 15, c = lower[x] & 15, d = lower[x1] & 15;
-            // Most of the picture is one colour over all four: nothing to blend.
-            if (a == b && a == c && a == d) {
-                out[i] = bright[a];
-                continue;
-            }
-            // Edges and fill patterns repeat the same few blends over and over.
-            int wx = weight_x[dx0 + i];
-            Uint32 key = static_cast<Uint32>(a | b << 4 | c << 8 | d << 12 | wx << 12 | wy << 18);
-            unsigned slot = (key * 2654435761u) >> (32 - blend_bits);
-            if (blend_key[slot] != key) {
-                blend_key[slot] = key;
-                blend_value[slot] = blend(a, b, c, d, wx, wy);
-            }
-            out[i] = blend_value[slot];
+            Uint64 v = upper[dx0 + i] * (256 - w) + lower[dx0 + i] * w;
+            out[i] = (static_cast<Uint32>(v >> 40 & 0xFF) >> rl << rs) |
+                (static_cast<Uint32>(v >> 24 & 0xFF) >> gl << gs) |
+                (static_cast<Uint32>(v >> 8 & 0xFF) >> bl << bs) | a;
         }
         if (bytes != 4)
             store_pixels(base + (picture.y + dy) * surface->pitch + (picture.x + dx0) * bytes,

@@ -45,9 +45,9 @@ public:
 private:
     void draw_smooth(const unsigned char* fb, const SDL_Rect& r);
     void draw_scan_lines(const unsigned char* fb, const SDL_Rect& r);
-    Uint32 blend(int a, int b, int c, int d, int wx, int wy) const;
-    Uint32 pack(int r, int g, int b) const;
-    static constexpr int blend_bits = 12;
+    const Uint64* across(const unsigned char* fb, int y, int dx0, int n, int slot);
+    // Where each channel's 8 bits lie in a blended word.
+    static constexpr Uint64 lanes = 0x000000FF00FF00FFull;
 
     SDL_Surface* surface = nullptr;
     SDL_Rect picture {0, 0, 0, 0};
@@ -59,6 +59,7 @@ private:
     std::vector<int> first_x, first_y;    // smooth: the first of the two screen pixels blended
     std::vector<int> weight_x, weight_y;  // and the second's share, of 256
     std::vector<Uint32> values;
-    Uint32 blend_key[1 << blend_bits] = {};  // the blends made lately, by colours and shares
-    Uint32 blend_value[1 << blend_bits] = {};
+    std::vector<int> second_x;    // and the second, held at the right edge
+    std::vector<Uint64> rows[2];  // two screen rows blended across (across())
+    int row_of[2] = {-1, -1};
 };
