@@ -434,18 +434,16 @@ async function split_code(browser, url, site) {
   log.check();
   await context.close();
 
-  // The same build split with press_any_key() left out of the title's list.
+  // The same build split with press_any_key() moved to the rest: the title
+  // then calls into code that is not there yet.
   const root = path.join(__dirname, '..', '..');
   const code = path.join(site, '..', 'web-code');
   const stale = copy_site(site);
   try {
-    const list = path.join(stale, 'title_functions.txt');
-    const kept = fs.readFileSync(path.join(root, 'web', 'title_functions.txt'), 'utf8').split('\n');
-    assert(kept.includes('press_any_key()'), 'press_any_key() is not in the title\'s list');
-    fs.writeFileSync(list, kept.filter((f) => f !== 'press_any_key()').join('\n'));
     const title = path.join(stale, 'title.wasm'), rest = path.join(stale, 'rest.wasm');
-    execFileSync('python3', [path.join(root, 'cmake', 'web_split.py'), path.join(code, 'poker.wasm'),
-                             path.join(code, 'poker.js.symbols'), list, 'wasm-split', title, rest]);
+    execFileSync('python3', [path.join(root, 'cmake', 'web_split.py'), '--leave-out', 'press_any_key',
+                             path.join(code, 'poker.wasm'), path.join(code, 'poker.js.symbols'), 'play_games',
+                             'wasm-split', title, rest]);
     execFileSync('python3', [path.join(root, 'cmake', 'web_inline.py'), '--rest', rest,
                              path.join(root, 'web', 'index.html'), path.join(stale, 'index.html'), title,
                              path.join(root, 'web'), code]);

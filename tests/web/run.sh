@@ -24,5 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 bash "$root/scripts/build-web.sh" "$out"
+# The split's reading of the calls, checked on the game's own code too.
+POKER_WASM="$out/web-code/poker.wasm" python3 "$here/split_test.py"
 node "$here/browser_test.js" "$out/site"
 exec node "$here/touch_test.js" "$out/site"
