@@ -18,9 +18,10 @@ set_target_properties(poker-web PROPERTIES
   LINK_DEPENDS "${_web_library};${_web_files_library};${_web_storage_library}")
 
 # The waits that suspend the program: the key read, the timed sleep, the wait
-# for a display frame, and a file open's wait for the saved games. Only
-# functions that can reach one of these are instrumented.
-set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files)
+# for a display frame, a file open's wait for the saved games and its reading
+# them anew, and a save's wait for the lock on them. Only functions that can
+# reach one of these are instrumented.
+set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files,web_refresh_files,web_lock_files)
 target_link_options(poker-web PRIVATE
   "SHELL:--js-library ${_web_library}"
   # Its own small file system in place of Emscripten's (web_files.js).

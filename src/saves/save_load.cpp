@@ -104,8 +104,13 @@ void save_game(float money, int have_wilds)
     get_named(named, slot);
 
     // Written whole to a temporary file first: a failure leaves the old game
-    // as it was and ends the save without a message.
-    if (!write_game_file(file_name, named, have_wilds, money))
+    // as it was and ends the save without a message. Written holding the
+    // folder against other copies of the game that share it.
+    if (!text_lock_folder())
+        return;
+    bool written = write_game_file(file_name, named, have_wilds, money);
+    text_unlock_folder();
+    if (!written)
         return;
     display_message("GAME SAVED!");
 }

@@ -15,6 +15,7 @@ const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const {
   step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log, assert,
+  press, round_to_menu, save_as,
 } = require('./support');
 
 const palette = { black: 0x000000, red: 0xaa0000, white: 0xffffff };
@@ -97,48 +98,6 @@ async function wait_in_page(page, what, test, arg) {
   }
 }
 
-async function press(page, keys) {
-  for (const key of keys) await page.keyboard.press(key);
-}
-
-// From the bet screen: a $10 round, held as dealt, through its banner to the
-// in-game menu.
-async function round_to_menu(page, log) {
-  let at = log.mark();
-  await page.keyboard.type('1');
-  await press(page, ['Enter']);
-  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-  at = log.mark();
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
-}
-
-// From the in-game menu: Save Game into slot 0 under the name (after erasing
-// the `erase` letters of the name the slot had); returns the money the row previews.
-async function save_as(page, log, name, erase = 0) {
-  let at = log.mark();
-  await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
-  await log.wait_for_text('Select slot:', at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
-  at = log.mark();
-  for (let i = 0; i < erase; i++) await press(page, ['Backspace']);
-  await page.keyboard.type(name);
-  await log.wait_for_text(name, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  at = await log.wait_for_message('GAME SAVED!', at);
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
-  return preview.text;
-}
-
-// Some private modes and embedded browsers have no IndexedDB: the game plays,
-// keeps its saves for the life of the page, and one line below the screen says so.
 async function without_indexeddb(browser, url) {
   // Tall enough for the picture at twice its size, the help line and the note.
   const context = await browser.newContext({ viewport: { width: 1400, height: 1040 } });
