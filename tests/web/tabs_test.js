@@ -124,8 +124,8 @@ async function two_tabs_at_once(browser, url) {
 // Two tabs, each through a round to the in-game menu, then saving in an
 // order the seed draws, each save into the next new slot: each chooser must
 // list what the other tab saved, and the storage must hold every save.
-async function two_tabs_in_turns(browser, url) {
-  const seed = 7, saves = 6;
+async function two_tabs_in_turns(browser, url, seed) {
+  const saves = 6;
   const random = seeded(seed);
   const context = await browser.newContext({ viewport: { width: 900, height: 700 } });
   const tabs = [];
@@ -291,7 +291,7 @@ async function main() {
   try {
     figures.push(await accessibility_tree(browser, url));
     figures.push(await two_tabs_at_once(browser, url));
-    figures.push(await two_tabs_in_turns(browser, url));
+    for (const seed of [7, 8]) figures.push(await two_tabs_in_turns(browser, url, seed));
     figures.push(await storage_refuses(browser, url));
   } finally {
     await browser.close();
