@@ -1,7 +1,8 @@
-// The narrator: small screens drawn through the platform and the screens'
+// The narrator: what the screens tell it, directly or through the screens'
 // own code, and what it says for them, how urgently, and when it cuts in.
-#include "backends/headless/headless.h"
 #include "access/narrator.h"
+#include "access/speech.h"
+#include "backends/headless/headless.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -63,7 +64,7 @@ capture narrate(const std::string& keys, const std::function<void()>& fn)
 using lines = std::vector<std::string>;
 
 // A narrator started anew, without a wait between, says nothing of what the
-// last one was shown.
+// last one was told.
 TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
 {
     capture first, second;
@@ -72,9 +73,9 @@ TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
     o.seed = 5;
     o.program = [&] {
         narrator_start(&first);
-        outtextxy(10, 10, "Left over");
+        tell_message("Left over");
         narrator_start(&second);
-        outtextxy(10, 40, "Fresh");
+        tell_message("Fresh");
         getch();
     };
     headless_result r = run_headless(o);
@@ -86,53 +87,46 @@ TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
 TEST(Narrator, CardsAreSaidRankThenSuit)
 {
     struct {
-        int suit, value, face_up;
+        told_card card;
         const char* words;
     } cases[] = {
-        {1, 1, 1, "ace of clubs"},    {2, 2, 1, "two of spades"},
-        {3, 3, 1, "three of hearts"}, {4, 4, 1, "four of diamonds"},
-        {1, 5, 1, "five of clubs"},   {2, 6, 1, "six of spades"},
-        {3, 7, 1, "seven of hearts"}, {4, 8, 1, "eight of diamonds"},
-        {1, 9, 1, "nine of clubs"},   {2, 10, 1, "ten of spades"},
-        {3, 11, 1, "jack of hearts"}, {4, 12, 1, "queen of diamonds"},
-        {1, 13, 1, "king of clubs"},  {3, 13, 0, "face down"},
+        {{1, 1}, "ace of clubs"},     {{2, 2}, "two of spades"},     {{3, 3}, "three of hearts"},
+        {{4, 4}, "four of diamonds"}, {{1, 5}, "five of clubs"},     {{2, 6}, "six of spades"},
+        {{3, 7}, "seven of hearts"},  {{4, 8}, "eight of diamonds"}, {{1, 9}, "nine of clubs"},
+        {{2, 10}, "ten of spades"},   {{3, 11}, "jack of hearts"},   {{4, 12}, "queen of diamonds"},
+        {{1, 13}, "king of clubs"},   {{3, 0}, "face down"},         {{5, 3}, "a card"},
+        {{2, 14}, "a card"},
     };
     for (const auto& c : cases) {
         capture got = narrate("x", [&] {
-            cleardevice();
-            draw_card_xy(c.suit, c.value, 277, 157, c.face_up);
+            tell_screen();
+            tell_card(c.card);
             getch();
         });
-        // The rank labels drawn on the face are not said as texts of their own.
-        EXPECT_EQ(got.texts(), lines {c.words}) << c.suit << " " << c.value;
+        EXPECT_EQ(got.texts(), lines {c.words}) << c.card.suit << " " << c.card.value;
     }
 }
 
-// A table of two rows, as the round lays it out.
-void deal_table(const int top[5][2], bool face_up_bottom)
-{
-    cleardevice();
-    for (int i = 1; i <= 5; i++) {
-        draw_card_xy(top[i - 1][0], top[i - 1][1], i * 100 - 60, 15, 1);
-        draw_card_xy(1, i, i * 100 - 60, 230, face_up_bottom ? 1 : 0);
-    }
-}
-
-const int hand_a[5][2] = {{2, 1}, {3, 10}, {1, 2}, {4, 12}, {2, 13}};
+const told_card hand_a[5] = {{2, 1}, {3, 10}, {1, 2}, {4, 12}, {2, 13}};
+const told_card backs[5] = {};
 
 TEST(Narrator, AHandIsSaidWholeWheneverItChanges)
 {
     capture got = narrate("x x x", [&] {
-        deal_table(hand_a, false);
+        tell_screen();
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, backs);
         getch();
-        // One card replaced: the whole row again, positions in order.
-        draw_card_xy(4, 5, 240, 15, 1);
+        told_card drawn[5] = {hand_a[0], hand_a[1], {4, 5}, hand_a[3], hand_a[4]};
+        const bool kept[5] = {true, true, false, true, true};
+        tell_draw(hand_owner::player, kept, drawn);
         getch();
-        // Turned face up, then one card drawn over before the next wait: the
-        // row as it stood, then as it ends.
-        for (int i = 1; i <= 5; i++)
-            draw_card_xy(3, i + 5, i * 100 - 60, 230, 1);
-        draw_card_xy(1, 1, 440, 230, 1);
+        told_card dealer[5];
+        for (int i = 0; i < 5; i++)
+            dealer[i] = {3, i + 6};
+        tell_hand(hand_owner::dealer, dealer);
+        dealer[4] = {1, 1};
+        tell_draw(hand_owner::dealer, kept, dealer);
         getch();
     });
     EXPECT_EQ(got.texts(),
@@ -147,51 +141,25 @@ TEST(Narrator, AHandIsSaidWholeWheneverItChanges)
                       "hearts, ace of clubs"}));
 }
 
-TEST(Narrator, HoldingOnAndOffNamesTheCardAndTheDrawSaysOnlyTheHand)
+TEST(Narrator, HoldingOnAndOffNamesTheCard)
 {
-    capture got = narrate("x x x x x", [&] {
-        deal_table(hand_a, false);
+    capture got = narrate("x x x x", [&] {
+        tell_screen();
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, backs);
         getch();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-        setcolor(WHITE);
-        outtextxy(240, 177, "HOLDING");
+        tell_hold(3, true);
         getch();
-        outtextxy(440, 177, "HOLDING");
+        tell_hold(5, true);
         getch();
-        setcolor(BLACK);
-        outtextxy(240, 177, "HOLDING");
-        getch();
-        // The draw: every label erased, unheld cards replaced.
-        outtextxy(440, 177, "HOLDING");
-        draw_card_xy(1, 3, 40, 15, 1);
+        tell_hold(3, false);
         getch();
     });
     lines t = got.texts();
-    ASSERT_EQ(t.size(), 6u);
+    ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[2], "HOLDING card 3, two of clubs");
     EXPECT_EQ(t[3], "HOLDING card 5, king of spades");
     EXPECT_EQ(t[4], "HOLDING off card 3, two of clubs");
-    EXPECT_EQ(
-        t[5],
-        "top row: three of clubs, ten of hearts, two of clubs, queen of diamonds, king of spades");
-}
-
-TEST(Narrator, BlackTextIsAnEraseAndNeverSaid)
-{
-    capture got = narrate("x x", [&] {
-        cleardevice();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");
-        getch();
-        setcolor(BLACK);
-        outtextxy(85, 40, "Sam");
-        outtextxy(85, 70, "Never shown");
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");  // drawn again as it stood: nothing new
-        getch();
-    });
-    EXPECT_EQ(got.texts(), lines {"Sam"});
 }
 
 TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
@@ -221,22 +189,23 @@ TEST(Narrator, TheArrowsRowIsSaidAsChosenWhenItMoves)
     EXPECT_EQ(got.batches, 4);
 }
 
-TEST(Narrator, TheBannerIsSaidOnceAndUrgently)
+TEST(Narrator, TheResultIsSaidOnceAndUrgently)
 {
     capture got = narrate("<wait:200>x", [] {
-        deal_table(hand_a, true);
-        setcolor(RED);
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-        outtextxy(50, 177, "You have a pair");
+        tell_screen();
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, hand_a);
+        tell_result({"a pair", 10, decider_form::of_value}, {"nothing", 13, decider_form::high}, 1,
+                    "110");
         display_win(1);
     });
     lines t = got.texts();
-    ASSERT_EQ(t.size(), 4u);
+    ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[2], "You have a pair");
-    EXPECT_EQ(t[3], "YOU WIN!");
+    EXPECT_EQ(t[4], "YOU WIN!");
     EXPECT_FALSE(got.lines[0].assertive);  // the hands are the flow
     EXPECT_TRUE(got.lines[2].assertive);
-    EXPECT_TRUE(got.lines[3].assertive);
+    EXPECT_TRUE(got.lines[4].assertive);
 }
 
 TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
@@ -252,18 +221,14 @@ TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
     EXPECT_TRUE(got.lines[1].assertive);
 }
 
-TEST(Narrator, SideBySideTextsOnARowAreOneLine)
+TEST(Narrator, AnItemsPartsAreOneLine)
 {
     capture got = narrate("x", [] {
-        cleardevice();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");
-        outtextxy(445, 40, "No wilds");
-        outtextxy(295, 40, "$100");
-        outtextxy(85, 70, "Empty Slot");
-        outtextxy(85, 100, "Empty Slot");
-        outtextxy(30, 130, "\tThe object");
+        tell_screen();
+        tell_item("Sam", "$100", "No wilds");
+        tell_item("Empty Slot");
+        tell_item("Empty Slot");
+        tell_message("\tThe object");
         getch();
     });
     EXPECT_EQ(got.texts(),

@@ -1,8 +1,8 @@
 // Press zones: what a press at a point of the picture types, on the zones the
 // screens name, and the <click:X,Y> token that presses in a key script.
-#include "harness.h"
 #include "access/access.h"
 #include "access/press.h"
+#include "harness.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -91,12 +91,8 @@ TEST(Press, RowsTypeTheArrowsFromTheCursorThenEnter)
         {4, 2, 100, {13}},
         {4, 0, 29, {}},   // above the rows
         {4, 0, 180, {}},  // below the last
-        // A cursor off the rows (a loaded wild-card setting): the first code
-        // read wraps it, so the arrows count from where it lands.
-        {1, 7, 30, {13}},
-        {1, 7, 60, {0, down, 13}},
-        {1, -3, 60, {13}},
-        {1, -3, 30, {0, up, 13}},
+        // A cursor off the rows (a loaded wild-card setting) is the menu's to
+        // wrap: EveryMenuRowChosenByAPress starts the options menu off them.
     };
     for (const auto& c : cases) {
         run("", [&] {
