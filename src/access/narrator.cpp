@@ -1,6 +1,7 @@
 // The narrator: what the screens tell it (access/speech.h), kept as a small
 // model of the screen, and the words for whatever is new at each wait.
 #include "access/narrator.h"
+#include "access/narrator_words.h"
 #include "access/speech.h"
 
 #include <string>
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-const char* const value_words[13] = {"ace",   "two",  "three", "four", "five",  "six", "seven",
-                                     "eight", "nine", "ten",   "jack", "queen", "king"};
-const char* const suit_words[4] = {"clubs", "spades", "hearts", "diamonds"};
 
 struct prompt_state {
     std::string label, text;
@@ -21,70 +18,119 @@ struct narrator_state {
     speech_sink* sink = nullptr;
     std::vector<utterance> batch;  // told since the last wait
     bool interrupt = false;
+    std::string last_said;  // nothing is said twice in a row
 
-    // The screen as told since its start.
-    std::vector<std::string> items;  // the arrow's list, as said beside the arrow
-    int arrow = -1;                  // the item the arrow was last said on
+    // The screen as told since its start, for saying it all again.
+    std::vector<utterance> lines;    // its messages, items and pages
+    std::vector<std::string> items;  // the arrow's list
+    int arrow = -1;                  // the item the arrow was last told on
+    int arrow_count = 0;
     bool arrow_told = false;
     std::vector<prompt_state> prompts;
     bool editing = false;
     std::string edit;
+    bool table = false;
     told_card hands[2][5] {};
+    bool held[5] {};
+    bool drawn = false;  // the holds are spent
+    std::string money, bet;
+    std::vector<utterance> result;
 };
 
 narrator_state n;
 
-// Control codes (the instructions' tab) read as spaces; the ends trimmed.
-std::string clean(const std::string& s)
+// One line for the batch. A repeat of the line just said is dropped, unless
+// it may_repeat: a typed letter (a name may have two of one letter), an item.
+void say(const std::string& text, bool assertive = false, bool may_repeat = false)
 {
-    std::string out;
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        out += (c < 32 || c == 127) ? ' ' : ch;
-    }
-    size_t first = out.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    size_t last = out.find_last_not_of(' ');
-    return out.substr(first, last - first + 1);
+    std::string words = speakable(text);
+    if (words.empty())
+        return;
+    const std::string& last = n.batch.empty() ? n.last_said : n.batch.back().text;
+    if (!may_repeat && words == last)
+        return;
+    n.batch.push_back({std::move(words), assertive});
 }
 
-void say(const std::string& text, bool assertive = false)
+// A line that stands on the screen, said again with it.
+void say_line(const std::string& text, bool assertive = false)
 {
-    std::string words = clean(text);
-    if (!words.empty())
-        n.batch.push_back({std::move(words), assertive});
-}
-
-std::string card_words(told_card c)
-{
-    if (c.value == 0)
-        return "face down";
-    if (c.value < 1 || c.value > 13 || c.suit < 1 || c.suit > 4)
-        return "a card";
-    return std::string(value_words[c.value - 1]) + " of " + suit_words[c.suit - 1];
+    std::string words = speakable(text);
+    if (words.empty())
+        return;
+    n.lines.push_back({words, assertive});
+    say(words, assertive);
 }
 
 int owner_index(hand_owner who) { return who == hand_owner::player ? 0 : 1; }
 
-std::string hand_words(hand_owner who)
+void keep_hand(hand_owner who, const told_card cards[5])
 {
-    const told_card* cards = n.hands[owner_index(who)];
-    std::string s = who == hand_owner::player ? "top row: " : "bottom row: ";
-    bool all_alike = true;
-    for (int i = 1; i < 5; i++)
-        all_alike = all_alike && card_words(cards[i]) == card_words(cards[0]);
-    if (all_alike)
-        return s + "all " + card_words(cards[0]);
+    n.table = true;
     for (int i = 0; i < 5; i++)
-        s += (i ? ", " : "") + card_words(cards[i]);
+        n.hands[owner_index(who)][i] = cards[i];
+}
+
+std::string arrow_words()
+{
+    if (n.arrow < 0 || n.arrow >= n.arrow_count || n.arrow >= static_cast<int>(n.items.size()))
+        return "";
+    return n.items[static_cast<size_t>(n.arrow)] + ", " + std::to_string(n.arrow + 1) + " of " +
+        std::to_string(n.arrow_count);
+}
+
+std::string edit_words(const std::string& text)
+{
+    std::string trimmed = speakable(text);
+    if (text.empty())
+        return "empty";
+    return trimmed.empty() ? "blank" : trimmed;
+}
+
+std::string hold_words()
+{
+    std::vector<int> held;
+    for (int i = 0; i < 5; i++)
+        if (n.held[i])
+            held.push_back(i + 1);
+    if (held.empty())
+        return "";
+    std::string s = held.size() == 1 ? "Holding card " : "Holding cards ";
+    for (size_t i = 0; i < held.size(); i++) {
+        const char* between = i == 0 ? "" : i + 1 == held.size() ? " and " : ", ";
+        s += between + std::to_string(held[i]);
+    }
     return s;
 }
 
-void keep_hand(hand_owner who, const told_card cards[5])
+// The whole screen as it stands: the table (both hands, the holds, the
+// money and the bet, the result), or the screen's lines and where it waits.
+std::vector<utterance> screen_words()
 {
-    for (int i = 0; i < 5; i++)
-        n.hands[owner_index(who)][i] = cards[i];
+    std::vector<utterance> out;
+    auto add = [&out](const std::string& s, bool assertive = false) {
+        if (!s.empty())
+            out.push_back({speakable(s), assertive});
+    };
+    if (n.table) {
+        add(hand_words(hand_owner::player, n.hands[0]));
+        if (!n.drawn)
+            add(hold_words());
+        add(hand_words(hand_owner::dealer, n.hands[1]));
+        if (!n.money.empty())
+            add("Your money: $" + n.money + ". Your bet: $" + n.bet + ".");
+        for (const utterance& u : n.result)
+            out.push_back(u);
+        return out;
+    }
+    for (const utterance& u : n.lines)
+        out.push_back(u);
+    for (const prompt_state& p : n.prompts)
+        add(p.label + p.text);
+    if (n.editing)
+        add("Name: " + edit_words(n.edit));
+    add(arrow_words());
+    return out;
 }
 
 }  // namespace
@@ -108,6 +154,7 @@ void narrator_wait()
         return;
     std::vector<utterance> out = std::move(n.batch);
     n.batch.clear();
+    n.last_said = out.back().text;
     n.sink->speak(out, interrupt);
 }
 
@@ -117,34 +164,47 @@ void narrator_stop()
     n = narrator_state();
 }
 
+void narrator_repeat()
+{
+    if (!n.sink)
+        return;
+    std::vector<utterance> out = screen_words();
+    if (out.empty())
+        return;
+    n.last_said = out.back().text;
+    n.sink->speak(out, true);
+}
+
 void tell_screen()
 {
     if (!n.sink)
         return;
     speech_sink* sink = n.sink;
+    std::string last = std::move(n.last_said);
     n = narrator_state();
     n.sink = sink;
+    n.last_said = std::move(last);
     n.interrupt = true;
 }
 
 void tell_message(const char* text, bool urgent)
 {
     if (n.sink && text)
-        say(text, urgent);
+        say_line(text, urgent);
 }
 
 void tell_page(const char* const* lines, int count)
 {
     if (!n.sink)
         return;
-    for (int i = 0; i < count; i++)
-        say(lines[i]);
+    for (const std::string& s : page_sentences(lines, count))
+        say_line(s);
 }
 
 void tell_card(told_card card)
 {
     if (n.sink)
-        say(card_words(card));
+        say_line(card_words(card));
 }
 
 void tell_item(const char* part, const char* second, const char* third)
@@ -152,15 +212,16 @@ void tell_item(const char* part, const char* second, const char* third)
     if (!n.sink)
         return;
     const char* parts[3] = {part, second, third};
-    std::string listed, beside;
+    std::string words;
     for (const char* p : parts) {
-        if (!p || !*p)
-            continue;
-        listed += (listed.empty() ? "" : ", ") + std::string(p);
-        beside += (beside.empty() ? "" : ", ") + clean(p);
+        std::string s = p ? speakable(p) : "";
+        if (!s.empty())
+            words += (words.empty() ? "" : ", ") + s;
     }
-    n.items.push_back(beside);
-    say(listed);
+    n.items.push_back(words);
+    // Items alike (two empty slots) are each said: they are places in a list.
+    n.lines.push_back({words, false});
+    say(words, false, true);
 }
 
 void tell_arrow(int item, int count)
@@ -169,9 +230,11 @@ void tell_arrow(int item, int count)
         return;
     n.arrow_told = true;
     n.arrow = item;
-    if (item < 0 || item >= count || item >= static_cast<int>(n.items.size()))
+    n.arrow_count = count;
+    std::string words = arrow_words();
+    if (words.empty())
         return;
-    say(n.items[static_cast<size_t>(item)] + ", chosen");
+    say(words);
     n.interrupt = true;
 }
 
@@ -197,16 +260,25 @@ void tell_name_edit(const char* text)
 {
     if (!n.sink || !text)
         return;
-    // The name as the editor opens stands on the slot's row already.
+    std::string now = text;
     if (!n.editing) {
         n.editing = true;
-        n.edit = text;
+        n.edit = now;
+        say("Name: " + edit_words(now));
         return;
     }
-    if (n.edit == text)
+    if (n.edit == now)
         return;
-    n.edit = text;
-    say(n.edit);
+    std::string before = std::move(n.edit);
+    n.edit = now;
+    n.interrupt = true;
+    // A letter typed is said alone; after a deletion, what is left.
+    if (now.size() == before.size() + 1 && now.compare(0, before.size(), before) == 0) {
+        char c = now.back();
+        say(c == ' ' ? std::string("space") : std::string(1, c), false, true);
+        return;
+    }
+    say(edit_words(now), false, true);
 }
 
 void tell_hand(hand_owner who, const told_card cards[5])
@@ -214,14 +286,15 @@ void tell_hand(hand_owner who, const told_card cards[5])
     if (!n.sink)
         return;
     keep_hand(who, cards);
-    say(hand_words(who));
+    say(hand_words(who, n.hands[owner_index(who)]));
 }
 
 void tell_hold(int position, bool held)
 {
     if (!n.sink || position < 1 || position > 5)
         return;
-    say(std::string(held ? "HOLDING card " : "HOLDING off card ") +
+    n.held[position - 1] = held;
+    say(std::string(held ? "Holding card " : "Not holding card ") +
         static_cast<char>('0' + position) + ", " + card_words(n.hands[0][position - 1]));
 }
 
@@ -230,21 +303,41 @@ void tell_draw(hand_owner who, const bool kept[5], const told_card cards[5])
     if (!n.sink)
         return;
     keep_hand(who, cards);
-    bool drew = false;
+    n.drawn = true;
+    say(draw_words(who, kept, cards));
+    int drawn = 0;
     for (int i = 0; i < 5; i++)
-        drew = drew || !kept[i];
-    if (drew)
-        say(hand_words(who));
+        drawn += !kept[i];
+    // The new hand whole, so that the player need not put it together
+    // (five new cards are the hand already).
+    if (who == hand_owner::player && drawn > 0 && drawn < 5)
+        say(hand_words(who, n.hands[0]));
 }
 
-void tell_stakes(const char* /*money*/, const char* /*bet*/) {}
+void tell_stakes(const char* money, const char* bet)
+{
+    if (!n.sink || !money || !bet)
+        return;
+    n.money = money;
+    n.bet = bet;
+}
 
-void tell_result(const told_hand& player, const told_hand& dealer, int winner,
-                 const char* /*money*/)
+void tell_result(const told_hand& player, const told_hand& dealer, int winner, const char* money)
 {
     if (!n.sink)
         return;
-    say(std::string("You have ") + player.name, true);
-    say(std::string("I have ") + dealer.name, true);
-    say(winner == 1 ? "YOU WIN!" : winner == 0 ? "YOU LOSE!" : "YOU TIE!", true);
+    std::string now = money ? money : "";
+    std::string outcome;
+    if (winner == 1)
+        outcome = "You win $" + n.bet + ". ";
+    else if (winner == 0)
+        outcome = "You lose $" + n.bet + ". ";
+    else
+        outcome = "A tie. ";
+    n.result = {{"You have " + hand_rank_words(player), true},
+                {"Dealer has " + hand_rank_words(dealer), true},
+                {outcome + "You have $" + now + ".", true}};
+    n.money = now;
+    for (const utterance& u : n.result)
+        say(u.text, true);
 }

@@ -25,3 +25,7 @@ void narrator_start(speech_sink* sink);
 void narrator_wait();
 // Speaks what is left and turns speech off (the end of a run).
 void narrator_stop();
+// Says the whole screen again at once, cutting in: on the table both hands
+// (face-down cards as face down), the holds, the money and the bet, the
+// result; elsewhere the screen's lines, prompts and the arrow's item.
+void narrator_repeat();

@@ -13,10 +13,11 @@ enum class hand_owner { player, dealer };
 
 // How a hand's deciding card is said after the hand's name.
 enum class decider_form {
-    none,      // "an Oklahoma"
-    of_value,  // "a pair of tens"
-    high,      // "a flush, ace high"
-    values,    // "three of a kind, tens"
+    none,         // "an Oklahoma"
+    of_value,     // "a pair of tens"
+    high,         // "a flush, ace high"
+    values,       // "three of a kind, tens"
+    values_high,  // "two pair, kings high"
 };
 
 struct told_hand {

@@ -39,9 +39,9 @@ static void tell_draw_of(hand_owner who, const Hand cards, const int keep[6])
 
 // How each rank's deciding card is said after its name.
 static const decider_form decider_forms[12] = {
-    decider_form::high,   decider_form::of_value, decider_form::high,   decider_form::values,
-    decider_form::high,   decider_form::high,     decider_form::values, decider_form::values,
-    decider_form::values, decider_form::high,     decider_form::none,   decider_form::none,
+    decider_form::high,   decider_form::of_value, decider_form::values_high, decider_form::values,
+    decider_form::high,   decider_form::high,     decider_form::values,      decider_form::values,
+    decider_form::values, decider_form::high,     decider_form::none,        decider_form::none,
 };
 
 static told_hand told_score(int score)
