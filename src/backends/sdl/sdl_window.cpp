@@ -25,7 +25,10 @@ Uint64 now_us()
 constexpr int max_parts = 8;
 
 // Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
-int ms_until(Uint64 due, Uint64 now) { return due > now ? static_cast<int>((due - now + 999) / 1000) : 0; }
+int ms_until(Uint64 due, Uint64 now)
+{
+    return due > now ? static_cast<int>((due - now + 999) / 1000) : 0;
+}
 // While the banner runs, SDL's own pump: at least this often, and every frame
 // for this long after X last sent something.
 constexpr Uint64 quiet_pump_ms = 250;
@@ -81,8 +84,10 @@ bool sdl_window::open(std::string& why)
     int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
     // The size of the last run, unless the display has shrunk since.
     window_settings saved;
-    bool use_saved = load_window_settings(saved) &&
-        (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
+    bool loaded = load_window_settings(saved);
+    if (loaded)
+        speech_rate = saved.speech_rate;
+    bool use_saved = loaded && (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
     if (use_saved) {
         width = saved.width;
         height = saved.height;
@@ -132,6 +137,7 @@ void sdl_window::close()
 {
     if (window && opened) {
         window_settings s;
+        s.speech_rate = speech_rate;
         s.fullscreen = is_fullscreen();
         if (s.fullscreen) {
             s.width = windowed_w;
@@ -270,6 +276,11 @@ void sdl_window::handle(const SDL_Event& e)
         if (is_fullscreen_toggle(e)) {
             if (!e.key.repeat)
                 set_fullscreen(!is_fullscreen());
+            break;
+        }
+        if (is_say_again(e)) {
+            if (!e.key.repeat)
+                narrator_repeat();
             break;
         }
         if (is_fullscreen())

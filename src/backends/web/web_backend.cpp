@@ -1,10 +1,10 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
+#include "access/access.h"
+#include "backends/changed_bands.h"
 #include "game.h"
 #include "platform/backend.h"
-#include "backends/changed_bands.h"
 #include "platform/clock.h"
-#include "access/access.h"
 #include "platform/picture.h"
 
 #include <emscripten.h>
@@ -296,6 +296,9 @@ void backend_idle_polling_keys(backend*) { the_backend().idle_polling_keys(); }
 void backend_before_files(backend*) { the_backend().before_files(); }
 bool backend_lock_files(backend*) { return the_backend().lock_files(); }
 void backend_unlock_files(backend*) { the_backend().unlock_files(); }
+
+// The page's say-again key: the whole table, or the screen, in words once more.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
 
 int main()
 {
