@@ -328,6 +328,9 @@ void backend_before_files(backend*) { the_backend().before_files(); }
 bool backend_lock_files(backend*) { return the_backend().lock_files(); }
 void backend_unlock_files(backend*) { the_backend().unlock_files(); }
 
+// The page's say-again key: the whole table, or the screen, in words once more.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
+
 int main()
 {
     // Saved games from earlier visits are read while the title is drawn.
