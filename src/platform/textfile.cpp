@@ -180,7 +180,7 @@ void text_write(text_out& out, const char* s)
     if (!out.file)
         return;
     for (; *s; s++) {
-        if (*s == '\n' && std::fputc('\r', out.file) == EOF)
+        if (*s == '\n' && out.crlf && std::fputc('\r', out.file) == EOF)
             out.failed = true;
         if (std::fputc(*s, out.file) == EOF)
             out.failed = true;

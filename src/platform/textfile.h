@@ -17,6 +17,7 @@ constexpr int text_path_size = 4096;
 struct text_out {
     std::FILE* file = nullptr;
     bool failed = false;
+    bool crlf = true;  // false: each '\n' goes out as it is (files of this program's own)
     char temporary[text_path_size] = "";  // while replacing: the fresh file being written
     char target[text_path_size] = "";     // while replacing: the name it will take
 };
@@ -39,7 +40,7 @@ void text_close(text_in& in);
 // Creates name as a new file, readable and writable. Fails when anything at
 // all is there already (a file, a link, a FIFO): it never writes through a link.
 bool text_open_new(text_out& out, const char* name);
-// Writes the text; each '\n' in it goes out as "\r\n".
+// Writes the text; each '\n' in it goes out as "\r\n" (unless crlf is off).
 void text_write(text_out& out, const char* s);
 // Flushes to the disk and closes; false if any write, the flush or the close failed.
 bool text_close(text_out& out);

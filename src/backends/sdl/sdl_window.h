@@ -1,8 +1,9 @@
 // The game window on SDL2: presents the framebuffer, turns window events into
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
-#include "platform/backend.h"
+#include "app/window_settings.h"
 #include "backends/changed_bands.h"
+#include "platform/backend.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -72,11 +73,11 @@ private:
     SDL_Surface* surface = nullptr;  // null when it must be fetched again
     sdl_picture picture;
     Uint64 start_ticks = 0;
-    Uint64 next_frame = 0;  // microseconds (now_us): when the next present is due
+    Uint64 next_frame = 0;           // microseconds (now_us): when the next present is due
     Uint64 frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
-    Uint64 last_pump = 0;   // SDL's event pump last ran
-    Uint64 last_input = 0;  // X last sent something while the banner ran
-    x11_link x11;           // fd -1 off X
+    Uint64 last_pump = 0;            // SDL's event pump last ran
+    Uint64 last_input = 0;           // X last sent something while the banner ran
+    x11_link x11;                    // fd -1 off X
     unsigned long shown_generation = 0;
     unsigned long idle_generation = 0;
     bool repaint = true;                 // the window must be shown again even if nothing was drawn
@@ -86,17 +87,6 @@ private:
     bool opened = false;           // fully open: its size is worth remembering at close
     bool own_image = false;        // draw into our own X shared memory (x11_open_image)
 };
-
-// The window's size (outside full screen) and whether it was in full screen,
-// kept between runs (sdl_settings.cpp).
-struct window_settings {
-    int width = 0, height = 0;
-    bool fullscreen = false;
-};
-// False when there is no usable file: then the window takes its default size.
-bool load_window_settings(window_settings& s);
-// Best effort: a settings file that cannot be written is not worth a message.
-void save_window_settings(const window_settings& s);
 
 // False only where X runs without a window manager (sdl_x11.cpp).
 bool window_manager_present(SDL_Window* window);
