@@ -1,7 +1,7 @@
 // poker-headless: runs the game with scripted keys, a virtual clock, PNG
 // screenshots and a transcript, for tests and automation.
-#include "backends/headless/headless.h"
 #include "app/program_flags.h"
+#include "backends/headless/headless.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -125,6 +125,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!saves_folder_ready(info))
+        return 2;
     std::FILE* keys_file = nullptr;
     if (!keys_path.empty()) {
         std::string why;

@@ -1,10 +1,10 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "access/access.h"
-#include "game.h"
+#include "app/program_flags.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
-#include "app/program_flags.h"
+#include "game.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +32,8 @@ int main(int argc, char** argv)
         else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
+    if (!saves_folder_ready(info))
+        return 2;
     sdl_window window;
     std::string why;
     if (!window.open(why)) {
