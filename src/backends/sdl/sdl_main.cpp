@@ -6,6 +6,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "game.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,9 @@ static const program_info info = {
 
 int main(int argc, char** argv)
 {
+    // Mended: a speech service that dies under the game made its next write
+    // end the program; a write to a closed socket now just fails.
+    std::signal(SIGPIPE, SIG_IGN);
     bool speak = false;
     for (int i = 1; i < argc; i++) {
         flag_result r = take_shared_flag(info, argc, argv, i);
