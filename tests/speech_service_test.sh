@@ -8,50 +8,27 @@ set -u
 poker=$(realpath "${1:?usage: speech_service_test.sh PATH/TO/poker}")
 here=$(dirname "$(realpath "$0")")
 
-for tool in Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-tmp=$(mktemp -d)
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libspeechd.so\nleak:libglib-2.0.so\n' \
-    >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:print_suppressions=0"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-xvfb_pid=""
-poker_pid=""
-service_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    if [ -n "$service_pid" ]; then
-        kill -CONT "$service_pid" 2>/dev/null
-        kill "$service_pid" 2>/dev/null
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
 # shellcheck source=script_support.sh
 . "$here/script_support.sh"
+if ! command -v python3 >/dev/null; then
+    echo "SKIP: python3 is not installed"
+    exit 77
+fi
+service_pid=""
+pids_to_end="poker_pid service_pid xvfb_pid"
+window_test_start libspeechd.so libglib-2.0.so
+export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+# A stopped service takes no other signal until it goes on.
+trap '[ -n "$service_pid" ] && kill -CONT "$service_pid" 2>/dev/null; window_test_cleanup' EXIT
 
 start_xvfb "$tmp"
 
-find_window() {
-    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 launch_poker() {
-    local reset=()
-    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="unix_socket:$tmp/speech.sock" \
+    (cd "$tmp" && exec "${default_signals[@]}" env SPEECHD_ADDRESS="unix_socket:$tmp/speech.sock" \
         "$poker" --speak >"$tmp/poker.out" 2>"$tmp/poker.err") &
     poker_pid=$!
 }
-keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
 
 # $1 = the file it writes what it is asked to say into; the rest its options.
 start_service() {
