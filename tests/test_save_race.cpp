@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,6 +85,30 @@ std::vector<std::string> listed_games(const fs::path& folder, int& directory)
     return names;
 }
 
+// The game each of a player's choosers showed on the row the player then
+// took, where it showed one: a game the player saw and chose to save over is
+// replaced, not lost. The rows are drawn at x 85 before the chooser's first key.
+std::vector<std::string> games_chosen_over(const std::string& transcript, bool over_slot_0)
+{
+    std::vector<std::string> out;
+    bool in_chooser = false;
+    std::string last_row;
+    for (const event& e : read_transcript(transcript)) {
+        if (e.kind == event::text && e.str == "Select slot:") {
+            in_chooser = true;
+            last_row.clear();
+        } else if (in_chooser && e.kind == event::text && e.x == 85) {
+            if (!over_slot_0 || last_row.empty())
+                last_row = e.str;  // slot 0 is the first row, the empty slot the last
+        } else if (in_chooser && e.kind == event::key) {
+            in_chooser = false;
+            if (last_row != "Empty Slot")
+                out.push_back(last_row);
+        }
+    }
+    return out;
+}
+
 class SaveRace : public temp_dir_test {};
 
 // One game saved twenty times over slot 0 while two others each save four new
@@ -90,7 +116,7 @@ class SaveRace : public temp_dir_test {};
 TEST_F(SaveRace, NoAnnouncedSaveIsLost)
 {
     const int rounds = 25;
-    int lost = 0, announced = 0, hidden = 0;
+    int lost = 0, announced = 0, hidden = 0, seen_and_replaced = 0;
     for (int round = 0; round < rounds; round++) {
         fs::path folder = dir / ("round" + std::to_string(round));
         fs::create_directory(folder);
@@ -135,6 +161,13 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
                 hidden++;
             EXPECT_EQ(n.find(".tmp"), std::string::npos) << "left behind: " << n;
         }
+        std::vector<std::string> replaced;
+        for (const player& p : players)
+            for (const std::string& g :
+                 games_chosen_over(file_bytes(p.transcript_path), p.over_slot_0))
+                if (g[0] != 'A' && g != "Before")
+                    replaced.push_back(g);
+        seen_and_replaced += static_cast<int>(replaced.size());
         for (const player& p : players) {
             int saved =
                 count_of(messages_of(texts_of(file_bytes(p.transcript_path))), "GAME SAVED!");
@@ -149,13 +182,18 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
                 int found = 0;
                 for (const std::string& l : listed)
                     found += l == name;
-                lost += found != 1;
+                bool seen = std::find(replaced.begin(), replaced.end(), name) != replaced.end();
+                lost += found != 1 && !seen;
             }
         }
     }
     EXPECT_EQ(announced, rounds * 28);
     EXPECT_EQ(lost, 0) << "saves lost in " << rounds << " rounds";
     EXPECT_EQ(hidden, 0) << "game files above the directory's number";
+    // A chooser drawn while another copy saves may show its new game on the
+    // last row; the players here then save over it, as a player may.
+    std::printf("%d announced saves, %d lost, %d games seen on the chooser and saved over\n",
+                announced, lost, seen_and_replaced);
 }
 
 }  // namespace
