@@ -186,6 +186,20 @@ TEST_F(SaveShared, ASaveWaitsWhileAnotherCopyHoldsTheFolder)
     EXPECT_EQ(file_bytes("game0.sve"), game("Zed", 1, "120"));
 }
 
+// A copy stuck with the folder held (it never lets go) costs this one its
+// save, as a failed write does, after some seconds: never a hang.
+TEST_F(SaveShared, AFolderHeldForGoodFailsTheSave)
+{
+    put_file("master.sve", "0\r\n");
+    put_file("game0.sve", game("Old", 0, "40"));
+    folder_holder other;
+    std::string shown = save_while("<enter>Zed<enter>", "never", nullptr);
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(file_bytes("master.sve"), "0\r\n");
+    EXPECT_EQ(file_bytes("game0.sve"), game("Old", 0, "40"));
+    EXPECT_EQ(listing(), "game0.sve master.sve ");
+}
+
 TEST_F(SaveShared, TemporariesOfCutOffSavesAreRemoved)
 {
     fs::create_directory("elsewhere");
