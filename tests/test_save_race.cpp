@@ -7,6 +7,7 @@
 
 #include "save_test_support.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,52 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
     // last row; the players here then save over it, as a player may.
     std::printf("%d announced saves, %d lost, %d games seen on the chooser and saved over\n",
                 announced, lost, seen_and_replaced);
+}
+
+// Saves cut off by a kill at random moments leave their temporaries; the
+// next save removes them all and finds every game file whole.
+TEST_F(SaveRace, TemporariesOfKilledSavesGoWithTheNextSave)
+{
+    fs::path folder = dir / "saves";
+    fs::create_directory(folder);
+    put_file((folder / "master.sve").string(), "0\r\n");
+    put_file((folder / "game0.sve").string(), game("Before", 0, "100"));
+    std::string keys = round_keys;
+    for (int i = 1; i <= 30; i++)
+        keys += save_keys(true, "K" + std::to_string(i));
+    std::string keys_path = (dir / "keys").string();
+    put_file(keys_path, keys);
+    auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            n += e.path().filename().string().find(".tmp") != std::string::npos;
+        return n;
+    };
+
+    std::mt19937 gen(7);
+    int left = 0;
+    for (int kill = 0; kill < 30; kill++) {
+        pid_t pid = start_player(folder.string(), keys_path, (dir / "t").string(), kill);
+        ASSERT_GT(pid, 0);
+        usleep(std::uniform_int_distribution<useconds_t>(0, 30000)(gen));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    left = temporaries();
+
+    // One save, run to its end.
+    put_file(keys_path, std::string(round_keys) + save_keys(true, "Last"));
+    pid_t pid = start_player(folder.string(), keys_path, (dir / "t").string(), 99);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(temporaries(), 0) << left << " were left by the kills";
+    // The money is the round's: only the name and the setting are known here.
+    EXPECT_EQ(file_bytes((folder / "game0.sve").string()).rfind("Last\r\n0\r\n", 0), 0u);
+    EXPECT_EQ(file_bytes((folder / "master.sve").string()), "0\r\n");
+    std::printf("%d temporaries left by 30 killed runs, %d after the next save\n", left,
+                temporaries());
 }
 
 }  // namespace
