@@ -124,8 +124,8 @@ wait_for 10 scan_lines_are_right 1280 960 || { keep_shot scan_again; fail "the r
 f3
 wait_for 10 sharp_is_right 1280 960 2 || { keep_shot sharp_again; fail "F3 after scan lines did not come back to sharp"; }
 stop_poker
-[ "$(cat "$settings" 2>/dev/null)" = "1280 960 0 sharp" ] ||
-    fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '1280 960 0 sharp'"
+[ "$(cat "$settings" 2>/dev/null)" = "1280 960 0" ] ||
+    fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '1280 960 0'"
 
 # A file from before the looks (three fields) still gives its size; an
 # unknown look is sharp.

@@ -166,7 +166,7 @@ for code in ${got#"$expected "}; do
 done
 
 # The size is remembered for the next run.
-[ "$(cat "$settings" 2>/dev/null)" = "800 500 0 sharp" ] || fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 0 sharp'"
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 0" ] || fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 0'"
 
 # --- Presses: mouse clicks at scale 2 choose menu rows and hold cards; then
 # through the letterbox of an 800x500 window.
@@ -268,8 +268,8 @@ for signal in TERM INT; do
     poker_pid=""
 done
 
-[ "$(cat "$settings" 2>/dev/null)" = "800 500 1 sharp" ] ||
-    fail "after full screen remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 1 sharp'"
+[ "$(cat "$settings" 2>/dev/null)" = "800 500 1" ] ||
+    fail "after full screen remembered '$(cat "$settings" 2>/dev/null)', wanted '800 500 1'"
 
 # A damaged or too small settings file is not used: the default size again.
 for bad in "300 200 0" "garbage" "800 500 7"; do

@@ -32,7 +32,7 @@
       // Kept for this page only.
     }
     var button = document.getElementById('look');
-    if (button) button.setAttribute('aria-label', 'Look: ' + page.look_name() + '; change it');
+    if (button) button.setAttribute('aria-label', 'Change the look (now ' + page.look_name() + ')');
     page.fit();
   };
 

@@ -154,9 +154,9 @@ async function main() {
 
     // The key bar's Look key does the same.
     await page.getByRole('button', { name: 'Show the key bar', exact: true }).click();
-    await page.getByRole('button', { name: 'Look: sharp; change it', exact: true }).click();
+    await page.getByRole('button', { name: 'Change the look (now sharp)', exact: true }).click();
     assert((await canvas_box(page)).look === 'smooth', 'the Look key did not change the look');
-    assert(await page.getByRole('button', { name: 'Look: smooth; change it', exact: true }).count() === 1,
+    assert(await page.getByRole('button', { name: 'Change the look (now smooth)', exact: true }).count() === 1,
            'the Look key does not name the new look');
     assert(await page.evaluate(() => localStorage.getItem('poker-look')) === 'smooth',
            'the look was not kept in the browser\'s storage');

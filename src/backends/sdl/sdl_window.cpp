@@ -79,11 +79,13 @@ bool sdl_window::open(std::string& why)
         desk = {true, bounds.w, bounds.h};
     window_settings saved;
     remembered_size last;
-    if (load_window_settings(saved))
+    if (load_window_settings(saved)) {
         last = {true, saved.width, saved.height, saved.fullscreen};
+        speech_rate = saved.speech_rate;
+    }
     opening_size size = choose_opening_size(desk, last);
     display_mode look = display_mode::sharp;
-    if (!saved.display.empty() && display_mode_named(saved.display, &look))
+    if (!saved.look.empty() && display_mode_named(saved.look, &look))
         picture.set_mode(look);
     // Sizes are in the desktop's points; on a scaled desktop the surface has
     // the display's own pixels, so a 2x desktop gets twice the pixels.
@@ -130,7 +132,8 @@ void sdl_window::close()
 {
     if (window && opened) {
         window_settings s;
-        s.display = display_mode_name(picture.mode());
+        s.speech_rate = speech_rate;
+        s.look = display_mode_name(picture.mode());
         s.fullscreen = is_fullscreen();
         if (s.fullscreen) {
             s.width = windowed_w;
@@ -269,6 +272,11 @@ void sdl_window::handle(const SDL_Event& e)
         if (is_fullscreen_toggle(e)) {
             if (!e.key.repeat)
                 set_fullscreen(!is_fullscreen());
+            break;
+        }
+        if (is_say_again(e)) {
+            if (!e.key.repeat)
+                narrator_repeat();
             break;
         }
         if (is_display_mode_key(e)) {
