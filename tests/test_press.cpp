@@ -1,8 +1,8 @@
 // Press zones: what a press at a point of the picture types, on the zones the
 // screens name, and the <click:X,Y> token that presses in a key script.
-#include "harness.h"
 #include "access/access.h"
 #include "access/press.h"
+#include "harness.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -150,12 +150,13 @@ TEST(Press, SlotChooserRowsSitTenPixelsLower)
 {
     for (int slot = 0; slot <= 3; slot++) {
         int got = -99;
-        // Row n's text stands at y = 30n + 40; press near its bottom edge.
-        run("<click:600," + std::to_string(30 * slot + 68) + ">", [&] { got = slot_menu(3); });
+        // Row n's text stands at y = 30n + 40; press near its row's bottom edge,
+        // below the descenders and above the next row's tallest ink.
+        run("<click:600," + std::to_string(30 * slot + 64) + ">", [&] { got = slot_menu(3); });
         EXPECT_EQ(got, slot);
     }
     int got = -99;
-    run("<click:600,160> <esc>", [&] { got = slot_menu(3); });  // below the last row
+    run("<click:600,155> <esc>", [&] { got = slot_menu(3); });  // below the last row
     EXPECT_EQ(got, -1);
 }
 
