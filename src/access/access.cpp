@@ -2,6 +2,7 @@
 // tells the narrator of a new screen, a wait lets it speak.
 #include "access/access.h"
 #include "access/press.h"
+#include "access/press_run.h"
 #include "platform/listener.h"
 
 namespace {
@@ -12,11 +13,18 @@ void on_clear()
     press_clear();
 }
 
+void on_wait()
+{
+    press_asked();
+    narrator_wait();
+}
+
 const run_listener listener = [] {
     run_listener l;
     l.on_text = narrator_text;
     l.on_clear = on_clear;
-    l.on_wait = narrator_wait;
+    l.on_wait = on_wait;
+    l.on_key = press_key_taken;
     l.on_stop = narrator_stop;
     return l;
 }();
@@ -25,7 +33,7 @@ const run_listener listener = [] {
 
 void access_start(speech_sink* sink)
 {
-    press_clear();
+    press_start();
     narrator_start(sink);
     platform_listen(&listener);
 }

@@ -9,3 +9,4 @@ void random_reset();
 void listeners_text(int x, int y, int colour, int font, int size, const char* text);
 void listeners_clear();
 void listeners_wait();
+void listeners_key();
