@@ -94,6 +94,8 @@ const struct {
 
 }  // namespace
 
+void type_code(int code) { emit(code); }
+
 void log_press(int x, int y, int n)
 {
     if (FILE* log = key_log()) {

@@ -1,7 +1,7 @@
 // The 640x480 palette framebuffer onto the window surface: nearest-neighbour
 // scaling, black borders, and redrawing only the rectangle that changed.
-#include "backends/sdl/sdl_window.h"
 #include "backends/changed_bands.h"
+#include "backends/sdl/sdl_window.h"
 #include "platform/picture.h"
 
 #include <algorithm>
@@ -66,10 +66,10 @@ void store(unsigned char* dst, const Uint32* values, int n, int bytes)
 
 }  // namespace
 
-void sdl_picture::reset(SDL_Surface* s)
+void sdl_picture::reset(SDL_Surface* s, int below)
 {
     surface = s;
-    picture = picture_rect(s->w, s->h);
+    picture = picture_rect(s->w, s->h - below);
     source_x.resize(picture.w);
     source_y.resize(picture.h);
     for (int i = 0; i < picture.w; i++)
