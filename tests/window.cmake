@@ -14,4 +14,9 @@ if(TARGET poker)
   set_tests_properties(window_real_no_shared_memory PROPERTIES
     ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM"
     SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+  # A whole game by mouse alone, the key bar's keys included.
+  add_test(NAME window_mouse_only
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_mouse_test.sh $<TARGET_FILE:poker>)
+  set_tests_properties(window_mouse_only PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
 endif()
