@@ -1,7 +1,7 @@
 // poker-headless: runs the game with scripted keys, a virtual clock, PNG
 // screenshots and a transcript, for tests and automation.
-#include "backends/headless/headless.h"
 #include "app/program_flags.h"
+#include "backends/headless/headless.h"
 
 #include <cerrno>
 #include <cstdio>
