@@ -376,13 +376,17 @@ async function same_bet_and_again(browser, url) {
     await tap_key(page, 'Same bet');
     await log.wait_for_text('Your bet: $20', at);
     await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-    // To the end: draw, the banner, Exit, Goodbye.
+    // To the end: draw, and a tap at once, in the dealer's wait: kept as a
+    // key typed then would be, it ends the banner as soon as it is drawn.
     at = log.mark();
     await tap(page, 320, 400);
-    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-    at = log.mark();
+    await log.wait_for('the dealer\'s cards shown', (t) => t.y >= 230 && t.font === 3 && t.size === 2, at);
     await tap(page, 320, 240);
-    await log.wait_for_text('Continue', at);
+    const tapped = log.mark();
+    const result = await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
+    assert(log.texts.indexOf(result) >= tapped, 'the tap came after the dealer\'s wait');
+    const banner = await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    await log.wait_for_text('Continue', log.texts.indexOf(banner));
     await tap(page, 300, 160);
     await log.wait_for_message('Goodbye!', at);
     await page.waitForFunction(() => document.body.classList.contains('ended'));
