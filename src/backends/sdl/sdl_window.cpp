@@ -171,7 +171,7 @@ void sdl_window::make_room_for_keybar()
         SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
         if (h + band + top + bottom <= desk.h) {
             SDL_SetWindowSize(window, w, h + band);
-            // Kept on the desktop: up as far as the growth would pass its foot.
+            // Still on the desktop: up as far as the growth would pass its foot.
             int x = 0, y = 0;
             SDL_GetWindowPosition(window, &x, &y);
             int over = y + h + band + bottom - (desk.y + desk.h);
@@ -213,6 +213,8 @@ void sdl_window::present()
         SDL_Rect band = keybar.draw();
         if (band.h > 0 && n < max_parts)
             parts[n++] = band;
+        else if (band.h > 0)
+            all = true;  // no part left for it: show everything
     }
     if (all || repaint) {
         parts[0] = SDL_Rect {0, 0, surface->w, surface->h};
