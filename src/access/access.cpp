@@ -1,17 +1,11 @@
-// Hangs presses and the narrator on the run: a clear forgets the zones and
-// tells the narrator of a new screen, a wait lets it speak.
+// Hangs presses and the narrator on the run: a clear forgets the zones, a
+// wait lands the presses made meanwhile and lets the narrator speak.
 #include "access/access.h"
 #include "access/press.h"
 #include "access/press_run.h"
 #include "platform/listener.h"
 
 namespace {
-
-void on_clear()
-{
-    narrator_clear();
-    press_clear();
-}
 
 void on_wait()
 {
@@ -21,8 +15,7 @@ void on_wait()
 
 const run_listener listener = [] {
     run_listener l;
-    l.on_text = narrator_text;
-    l.on_clear = on_clear;
+    l.on_clear = press_clear;
     l.on_wait = on_wait;
     l.on_key = press_key_taken;
     l.on_stop = narrator_stop;

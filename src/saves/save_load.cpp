@@ -4,12 +4,30 @@
 #include "saves/saves.h"
 
 #include "access/press.h"
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
 #include <cstring>
 
 static int slot_row_y(int slot) { return 30 * slot + 40; }
+
+// What the row now shows of the game about to be saved, where it differs
+// from the game the row showed.
+static void tell_save_preview(bool had_game, const char* old_money, const char* old_wilds,
+                              const char* money, const char* wilds)
+{
+    bool new_money = !had_game || std::strcmp(old_money, money) != 0;
+    bool new_wilds = !had_game || std::strcmp(old_wilds, wilds) != 0;
+    char line[money_text_size + 32] = "";
+    if (new_money)
+        std::strcat(line, money);
+    if (new_money && new_wilds)
+        std::strcat(line, ", ");
+    if (new_wilds)
+        std::strcat(line, wilds);
+    tell_message(line);
+}
 
 // Letters, digits and the space only; compared as ranges of the raw code, so
 // nothing from 128 up ever gets in.
@@ -31,6 +49,7 @@ static void get_named(char* named, int slot)
     while (!done) {
         setcolor(BLUE);
         outtextxy(85, y, named);
+        tell_name_edit(named);
         int caret = 85 + textwidth(named);
         setcolor(WHITE);
         line(caret, 30 * slot + 42, caret, 30 * slot + 68);
@@ -63,17 +82,56 @@ static void get_named(char* named, int slot)
     }
 }
 
+static bool slot_holds_game(int slot)
+{
+    char file_name[slot_file_name_size];
+    slot_file_name(slot, file_name);
+    text_in in;
+    if (!text_open_read(in, file_name))
+        return false;
+    text_close(in);
+    return true;
+}
+
+// With the folder held: the slot the game goes to, or -1 when all ten hold a game.
+static int slot_to_write(int chosen, bool seen_filled)
+{
+    // Mended: an "Empty Slot" that another copy of the game has filled since
+    // the chooser was drawn is not overwritten; the game takes the next empty one.
+    if (seen_filled || !slot_holds_game(chosen))
+        return chosen;
+    for (int step = 1; step < 10; step++) {
+        int slot = (chosen + step) % 10;
+        if (!slot_holds_game(slot))
+            return slot;
+    }
+    return -1;
+}
+
+// With the folder held: the directory's number read again, so that it never
+// goes down whatever another copy of the game wrote meanwhile.
+static int directory_with(int slot)
+{
+    int now = number_saved();
+    return now > slot ? now : slot;
+}
+
 void save_game(float money, int have_wilds)
 {
     cleardevice();
     int highest = number_saved();
+    bool filled[10] = {};
     // One new slot below the used ones until all ten exist.
-    int slot = slot_menu(highest < 9 ? highest + 1 : 9);
+    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled);
     if (slot == -1)
         return;
     // The directory is rewritten before the name is asked for, and its number
     // never goes down. A failed write ends the save silently.
-    if (!write_directory(highest > slot ? highest : slot))
+    if (!text_lock_folder())
+        return;
+    bool written = write_directory(directory_with(slot));
+    text_unlock_folder();
+    if (!written)
         return;
 
     char file_name[slot_file_name_size];
@@ -86,7 +144,11 @@ void save_game(float money, int have_wilds)
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     setcolor(BLACK);
-    if (!read_game_file(file_name, named, old_wilds, old_money)) {
+    // What the chooser showed: a game another copy has put there since is not
+    // the player's to rename.
+    bool had_game = filled[slot] && read_game_file(file_name, named, old_wilds, old_money);
+    char old_money_str[money_text_size] = "";
+    if (!had_game) {
         std::strcpy(named, "Empty Slot");
         outtextxy(85, y, named);
     } else {
@@ -94,19 +156,36 @@ void save_game(float money, int have_wilds)
         // place and its first erase removes it. A game named "Empty Slot" starts
         // the editor empty, so that text stays on the row.
         outtextxy(445, y, wild_label(old_wilds));
-        money_text(old_money, money_str);
-        outtextxy(295, y, money_str);
+        money_text(old_money, old_money_str);
+        outtextxy(295, y, old_money_str);
     }
     setcolor(BLUE);
     money_text(money, money_str);
     outtextxy(295, y, money_str);
     outtextxy(445, y, wild_label(have_wilds));
+    tell_save_preview(had_game, old_money_str, wild_label(old_wilds), money_str,
+                      wild_label(have_wilds));
 
     get_named(named, slot);
 
+    // Mended: the slot and the directory are read again and both written with
+    // the folder held (never across a key wait), so two copies of the game on
+    // one folder lose no save and never lower the directory.
     // Written whole to a temporary file first: a failure leaves the old game
     // as it was and ends the save without a message.
-    if (!write_game_file(file_name, named, have_wilds, money))
+    if (!text_lock_folder())
+        return;
+    int target = slot_to_write(slot, filled[slot]);
+    if (target >= 0) {
+        slot_file_name(target, file_name);
+        written = write_game_file(file_name, named, have_wilds, money);
+        if (written && number_saved() < target)
+            written = write_directory(target);
+    } else {
+        written = false;
+    }
+    text_unlock_folder();
+    if (!written)
         return;
     display_message("GAME SAVED!");
 }
@@ -117,6 +196,8 @@ int load_game(float& money, int& have_wilds)
     int highest = number_saved();
     if (highest == -1) {
         const char* text = "There are no saved games!";
+        tell_screen();
+        tell_message(text);
         setcolor(RED);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
         outtextxy(getmaxx() / 2 - textwidth(text) / 2, 150, text);

@@ -3,10 +3,11 @@
 #include "saves/save_files.h"
 #include "saves/saves.h"
 
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
-static void draw_slot_row(int slot)
+static bool draw_slot_row(int slot)
 {
     char file_name[slot_file_name_size];
     slot_file_name(slot, file_name);
@@ -17,16 +18,19 @@ static void draw_slot_row(int slot)
     int y = 30 * slot + 40;
     if (!read_game_file(file_name, name, have_wilds, money)) {
         outtextxy(85, y, "Empty Slot");
-        return;
+        tell_item("Empty Slot");
+        return false;
     }
     char money_str[money_text_size];
     money_text(money, money_str);
     outtextxy(85, y, name);
     outtextxy(445, y, wild_label(have_wilds));
     outtextxy(295, y, money_str);
+    tell_item(name, money_str, wild_label(have_wilds));
+    return true;
 }
 
-int slot_menu(int tops)
+int slot_menu(int tops, bool* filled)
 {
     // Kept: ten slots at most; the directory holds one digit.
     if (tops < 0)
@@ -34,15 +38,20 @@ int slot_menu(int tops)
     if (tops > 9)
         tops = 9;
 
+    const char* title = "Select slot:";
+    tell_screen();
+    tell_message(title);
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-    const char* title = "Select slot:";
     setcolor(RED);
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
     setcolor(BLUE);
     // Each file is opened, read and closed before the next row.
-    for (int i = 0; i <= tops; i++)
-        draw_slot_row(i);
+    for (int i = 0; i <= tops; i++) {
+        bool shown = draw_slot_row(i);
+        if (filled)
+            filled[i] = shown;
+    }
 
     // The menus' arrow, 10 pixels lower to sit beside the slot rows, starting on slot 0.
     return arrow_choice(0, tops, 55);

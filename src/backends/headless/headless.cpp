@@ -118,6 +118,12 @@ public:
                 write_shot(shots.front().name);
                 shots.pop_front();
             }
+            // The say-again key, pressed while the screen waits: never a key
+            // the game reads.
+            while (!say_agains.empty() && say_agains.front() <= consumed) {
+                narrator_repeat();
+                say_agains.pop_front();
+            }
             // A press lands once the keys before it are used, on the screen
             // that then asks for a key.
             if (!click_pending || consumed != pushed)
@@ -271,6 +277,8 @@ private:
                 click_at = static_cast<int>(item.value);
             } else if (item.kind == script_item::shot) {
                 shots.push_back({pushed, std::move(item.name)});
+            } else if (item.kind == script_item::say_again) {
+                say_agains.push_back(pushed);
             } else {
                 // Read only once every key before it is used: it starts now.
                 wait_pending = true;
@@ -346,8 +354,9 @@ private:
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
     std::deque<pending_shot> shots;
-    std::string line;    // one transcript line, written whole
-    std::string failed;  // the first output or script failure
+    std::deque<long> say_agains;  // each at the keys typed before it
+    std::string line;             // one transcript line, written whole
+    std::string failed;           // the first output or script failure
     int failed_status = 0;
 };
 
@@ -375,8 +384,25 @@ headless_result run_headless(const headless_options& options)
     {
         key_script_reader check = options.keys_file ? key_script_reader(options.keys_file)
                                                     : key_script_reader(options.keys);
-        if (!check_key_script(check, result.error)) {
+        script_item item;
+        long waited = 0;
+        while (check.next(item)) {
+            if (item.kind != script_item::wait)
+                continue;
+            waited += item.value;
+            // Mended: a wait during a banner costs a drawn pass per virtual
+            // millisecond, so waits without end made a short script run for
+            // an hour; together they may last one hour.
+            if (waited > max_script_total_wait_ms) {
+                result.status = 2;
+                result.error = "the script's waits add up to more than one hour (" +
+                    std::to_string(max_script_total_wait_ms) + " ms)";
+                return result;
+            }
+        }
+        if (!check.error().empty()) {
             result.status = 2;
+            result.error = check.error();
             return result;
         }
     }

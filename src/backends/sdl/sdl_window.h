@@ -1,6 +1,7 @@
 // The game window on SDL2: presents the framebuffer, turns window events into
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
+#include "app/window_settings.h"
 #include "backends/changed_bands.h"
 #include "platform/backend.h"
 
@@ -83,6 +84,10 @@ public:
 
     void wait_for_key() override;
     void idle() override;
+
+    // The speech rate, remembered with the window's size: open() reads the
+    // last run's, close() keeps whatever it then is.
+    int speech_rate = 0;
     void idle_polling_keys() override;
     long millis() override;
     long seconds_of_day() override;
@@ -120,17 +125,6 @@ private:
     bool own_image = false;        // draw into our own X shared memory (x11_open_image)
 };
 
-// The window's size (outside full screen) and whether it was in full screen,
-// kept between runs (sdl_settings.cpp).
-struct window_settings {
-    int width = 0, height = 0;
-    bool fullscreen = false;
-};
-// False when there is no usable file: then the window takes its default size.
-bool load_window_settings(window_settings& s);
-// Best effort: a settings file that cannot be written is not worth a message.
-void save_window_settings(const window_settings& s);
-
 // False only where X runs without a window manager (sdl_x11.cpp).
 bool window_manager_present(SDL_Window* window);
 
@@ -159,6 +153,8 @@ void x11_show(x11_link& link, const SDL_Rect* parts, int n);
 void push_keys_for(const SDL_Event& e);
 // Alt+Enter: a window-level action the game never sees.
 bool is_fullscreen_toggle(const SDL_Event& e);
+// F2: the narrator says the whole table or screen again; the game never sees it.
+bool is_say_again(const SDL_Event& e);
 // Notes a press at picture pixel (x, y) that queued n codes in the key log.
 void log_press(int x, int y, int n);
 // Types one code as a key would (after any press still waiting) and logs it.
