@@ -70,8 +70,8 @@
     help.textContent = 'Tap a row to choose it \u00b7 tap cards to hold them, the table below to draw ' +
       '\u00b7 tap the picture to go on \u00b7 the key bar types the bet (Same bet: the last one)';
   } else if (help) {
-    help.textContent = 'Click or arrows and Enter choose \u00b7 click cards or 1\u20135 to hold, ' +
-      'the table or Enter draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen';
+    help.textContent = 'Arrows and Enter choose, or a click on a row \u00b7 1\u20135 or a click on a card ' +
+      'holds, Enter or the table draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen';
   }
   function build() {
     // The device's own keyboard types into this field, out of sight. Mobile
