@@ -87,6 +87,25 @@ TEST(Press, APressWhileKeysWaitLandsAfterThemInOrder)
     });
 }
 
+// A flood of presses in one wait keeps a bounded number of them, and never a
+// key typed after them: keys are never thrown away.
+TEST(Press, AFloodOfWaitingPressesIsBoundedAndKeysAreKept)
+{
+    run("", [] {
+        press_any_key();
+        push_key('a');
+        for (int i = 0; i < 300; i++)
+            press_at(5, 5);
+        press_type('z');
+        EXPECT_EQ(presses_waiting(), 256);
+        std::string got;
+        while (kbhit())
+            got += static_cast<char>(getch());
+        EXPECT_EQ(got, "a" + std::string(256, ' ') + "z");
+        EXPECT_EQ(presses_waiting(), 0);
+    });
+}
+
 TEST(Press, RowsTypeTheArrowsFromTheCursorThenEnter)
 {
     const int up = 72, down = 80;

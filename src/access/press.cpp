@@ -16,8 +16,8 @@ constexpr int any_key_code = ' ';
 constexpr int rows_code = -1;  // the zone is the arrow rows
 // More than any screen names; zones past this are ignored.
 constexpr int max_zones = 32;
-// Presses and keys held back behind them; a hand cannot make more in one wait.
-constexpr size_t max_waiting = 256;
+// Presses held at once; a hand cannot make more in one wait.
+constexpr int max_waiting_presses = 256;
 // The bet screen takes twenty digits at most.
 constexpr size_t max_bet_digits = 20;
 
@@ -97,13 +97,16 @@ void take_waiting()
     }
 }
 
+// A key is always kept, as the key queue keeps every key; presses past the
+// bound are not, so a flood of them in a long wait cannot grow without end.
 void hold(int item)
 {
-    // Held within a bound: a flood of presses in a long wait cannot grow without end.
-    if (waiting.size() < max_waiting)
+    if (item >= 0) {
         waiting.push_back(item);
-    else if (item < 0)
-        presses_held--;
+    } else if (presses_held < max_waiting_presses) {
+        presses_held++;
+        waiting.push_back(item);
+    }
 }
 
 }  // namespace
@@ -174,7 +177,6 @@ int press_at(int x, int y)
     // Made while the game is busy, or behind keys that will change the
     // screen: a key typed now would be read by the next screen that asks,
     // and so is this press, on that screen's zones.
-    presses_held++;
     hold(-1 - (y * SCREEN_WIDTH + x));
     return 0;
 }
