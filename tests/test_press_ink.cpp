@@ -23,43 +23,36 @@ struct drawn_text {
     const char* text;
 };
 
-// For each inked screen row, the leftmost and rightmost inked pixel.
-using ink_rows = std::map<int, std::pair<int, int>>;
+// Every inked pixel, as (x, y).
+using ink_pixels = std::set<std::pair<int, int>>;
 
-void add_ink(ink_rows& rows, int font, int size, const drawn_text& t)
+void add_ink(ink_pixels& ink, int font, int size, const drawn_text& t)
 {
     font_draw(
         font, size, t.x, t.y, t.text,
         [](int x, int y, void* ctx) {
-            auto& r = *static_cast<ink_rows*>(ctx);
-            auto it = r.find(y);
-            if (it == r.end())
-                r[y] = {x, x};
-            else
-                it->second = {std::min(it->second.first, x), std::max(it->second.second, x)};
+            static_cast<ink_pixels*>(ctx)->insert({x, y});
         },
-        &rows);
+        &ink);
 }
 
-// Presses each end of every inked row of each item's texts on a fresh run
-// of `screen`, which returns the item chosen; every press must choose its own.
+// Presses every inked pixel of each item's texts on a fresh run of `screen`,
+// which returns the item chosen; every press must choose its own.
 void expect_ink_chooses_its_item(const std::vector<std::vector<drawn_text>>& items, int font,
                                  int size, const std::function<int()>& screen,
                                  const std::string& what)
 {
     for (size_t item = 0; item < items.size(); item++) {
-        ink_rows rows;
+        ink_pixels ink;
         for (const drawn_text& t : items[item])
-            add_ink(rows, font, size, t);
-        ASSERT_FALSE(rows.empty());
-        for (const auto& [y, ends] : rows) {
-            for (int x : {ends.first, ends.second}) {
-                int got = -99;
-                run_function("<click:" + std::to_string(x) + "," + std::to_string(y) + "> <esc>",
-                             [&] { got = screen(); });
-                EXPECT_EQ(got, static_cast<int>(item))
-                    << what << " \"" << items[item][0].text << "\" ink at " << x << "," << y;
-            }
+            add_ink(ink, font, size, t);
+        ASSERT_FALSE(ink.empty());
+        for (const auto& [x, y] : ink) {
+            int got = -99;
+            run_function("<click:" + std::to_string(x) + "," + std::to_string(y) + "> <esc>",
+                         [&] { got = screen(); });
+            EXPECT_EQ(got, static_cast<int>(item))
+                << what << " \"" << items[item][0].text << "\" ink at " << x << "," << y;
         }
     }
 }
@@ -111,19 +104,17 @@ TEST_F(PressInkSlots, EverySlotRowsInkChoosesThatSlot)
 TEST(PressInk, EveryHoldingLinesInkHoldsItsCard)
 {
     for (int card = 1; card <= 5; card++) {
-        ink_rows rows;
-        add_ink(rows, SANS_SERIF_FONT, 2, {100 * card - 60, 177, "HOLDING"});
-        for (const auto& [y, ends] : rows) {
-            for (int x : {ends.first, ends.second}) {
-                game_run g = run_function("1<enter> <click:" + std::to_string(x) + "," +
-                                              std::to_string(y) + ">",
-                                          [] { play_game(100.0f, 0); });
-                std::vector<int> held;
-                for (const event& e : g.events)
-                    if (e.kind == event::text && e.str == "HOLDING" && e.colour == WHITE)
-                        held.push_back((e.x + 60) / 100);
-                EXPECT_EQ(held, std::vector<int> {card}) << "HOLDING ink at " << x << "," << y;
-            }
+        ink_pixels ink;
+        add_ink(ink, SANS_SERIF_FONT, 2, {100 * card - 60, 177, "HOLDING"});
+        for (const auto& [x, y] : ink) {
+            game_run g =
+                run_function("1<enter> <click:" + std::to_string(x) + "," + std::to_string(y) + ">",
+                             [] { play_game(100.0f, 0); });
+            std::vector<int> held;
+            for (const event& e : g.events)
+                if (e.kind == event::text && e.str == "HOLDING" && e.colour == WHITE)
+                    held.push_back((e.x + 60) / 100);
+            EXPECT_EQ(held, std::vector<int> {card}) << "HOLDING ink at " << x << "," << y;
         }
     }
 }
