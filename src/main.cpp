@@ -5,7 +5,7 @@
 #include "saves/saves.h"
 #include "screens/screens.h"
 
-// The games after the title, in a function of their own: the page compiles
+// The games after the title and the farewell, in a function of their own: the page compiles
 // each function at its first call, and the title need not wait for these.
 [[gnu::noinline]] static void play_games()
 {
@@ -58,6 +58,7 @@
         if (exit == 2)
             exit = 0;
     } while (exit == 0);
+    display_message("Goodbye!");
 }
 
 void poker_main()
@@ -68,6 +69,5 @@ void poker_main()
     srand15(static_cast<unsigned>(time_of_day() & 0xFFFF));
     title_screen();
     play_games();
-    display_message("Goodbye!");
     closegraph();
 }
