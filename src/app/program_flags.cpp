@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -17,12 +20,19 @@
 namespace {
 
 const char shared_help[] =
+#ifdef _WIN32
+    "  --saves [DIR]  keep saved games in DIR (created if missing); without DIR in\n"
+    "                 %APPDATA%\\Poker; without the flag in the current directory,\n"
+    "                 as the old game did\n"
+#else
     "  --saves [DIR]  keep saved games in DIR (created if missing); without DIR in\n"
     "                 $XDG_DATA_HOME/poker (~/.local/share/poker); without the flag\n"
     "                 in the current directory, as the old game did\n"
+#endif
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n";
 
+#ifndef _WIN32
 // An XDG base folder: the variable if it holds an absolute path (the
 // specification says to ignore a relative one), else home + fallback.
 std::string xdg_folder(const char* variable, const char* fallback)
@@ -35,18 +45,68 @@ std::string xdg_folder(const char* variable, const char* fallback)
         return std::string(home) + "/" + fallback + "/poker";
     return "";
 }
+#endif
 
+#ifdef _WIN32
+// Windows keeps a program's own files in the roaming application data folder.
+std::string appdata_folder()
+{
+    const wchar_t* v = _wgetenv(L"APPDATA");
+    if (!v || !v[0])
+        return "";
+    return text_utf8(v) + "\\Poker";
+}
+
+bool is_folder(const std::string& path)
+{
+    struct _stat64 st;
+    return _wstat64(text_wide(path.c_str()).c_str(), &st) == 0 &&
+        (st.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+// Creates each missing folder of dir; a drive ("C:") or a share's name is never made.
+bool make_folders_windows(const std::string& dir, std::string& why)
+{
+    for (size_t at = 1; at <= dir.size(); at++) {
+        if (at < dir.size() && dir[at] != '/' && dir[at] != '\\')
+            continue;
+        std::string part = dir.substr(0, at);
+        if (part.back() == ':' || is_folder(part))
+            continue;
+        if (_wmkdir(text_wide(part.c_str()).c_str()) != 0 && errno != EEXIST && at == dir.size()) {
+            why = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (!is_folder(dir)) {
+        why = dir + ": not a folder";
+        return false;
+    }
+    if (_waccess(text_wide(dir.c_str()).c_str(), 2) != 0) {
+        why = dir + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+#else
 bool is_folder(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+#endif
 
 }  // namespace
 
+#ifdef _WIN32
+std::string default_saves_folder() { return appdata_folder(); }
+
+std::string config_folder() { return appdata_folder(); }
+#else
 std::string default_saves_folder() { return xdg_folder("XDG_DATA_HOME", ".local/share"); }
 
 std::string config_folder() { return xdg_folder("XDG_CONFIG_HOME", ".config"); }
+#endif
 
 bool make_folders(const std::string& dir, std::string& why)
 {
@@ -54,6 +114,9 @@ bool make_folders(const std::string& dir, std::string& why)
         why = "empty folder name";
         return false;
     }
+#ifdef _WIN32
+    return make_folders_windows(dir, why);
+#else
     // Each prefix ending before a '/', then the whole path.
     for (size_t at = 1; at <= dir.size(); at++) {
         if (at < dir.size() && dir[at] != '/')
@@ -74,6 +137,7 @@ bool make_folders(const std::string& dir, std::string& why)
         return false;
     }
     return true;
+#endif
 }
 
 int usage_error(const program_info& info, const std::string& why)
@@ -107,10 +171,17 @@ flag_result take_shared_flag(const program_info& info, int argc, char** argv, in
         } else {
             dir = default_saves_folder();
             if (dir.empty()) {
+#ifdef _WIN32
+                std::fprintf(stderr,
+                             "%s: no folder for saved games: set APPDATA, "
+                             "or name one with --saves DIR\n",
+                             info.name);
+#else
                 std::fprintf(stderr,
                              "%s: no folder for saved games: set HOME or XDG_DATA_HOME, "
                              "or name one with --saves DIR\n",
                              info.name);
+#endif
                 return flag_result::exit_error;
             }
         }

@@ -1,0 +1,12 @@
+# Build-time tools of the Windows cross build, compiled for the build machine
+# with its own C++ compiler (the cross compiler's programs would need Wine).
+find_program(POKER_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+set(POKER_HOST_FONTCONV ${CMAKE_BINARY_DIR}/host/poker-fontconv)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host)
+add_custom_command(
+  OUTPUT ${POKER_HOST_FONTCONV}
+  COMMAND ${POKER_HOST_CXX} -std=c++17 -O2 -Wall -Wextra -Werror
+          ${CMAKE_SOURCE_DIR}/tools/fontconv.cpp -o ${POKER_HOST_FONTCONV}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/fontconv.cpp
+  COMMENT "Building the font converter for the build machine"
+  VERBATIM)

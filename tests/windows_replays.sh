@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The golden replays through poker-headless.exe under Wine: each must draw the
+# same transcript (frame checksums included), say the same words and leave the
+# same save files, byte for byte, as the Linux build's goldens hold.
+# Usage: windows_replays.sh PATH/TO/poker-headless.exe REPLAY_DIR WINEPREFIX
+#        (exit 77 = skipped: no Wine)
+set -u
+[ -f "${1:?usage: windows_replays.sh EXE REPLAY_DIR WINEPREFIX}" ] ||
+    { echo "SKIP: $1 was not built"; exit 77; }
+exe=$(realpath "$1")
+replays=$(realpath "${2:?}")
+prefix=${3:?}
+
+# shellcheck source=windows_support.sh
+. "$(dirname "$0")/windows_support.sh"
+wine_ready "$prefix" || exit 77
+
+tmp=$(mktemp -d)
+trap 'wine_stop; rm -rf "$tmp"' EXIT
+# shellcheck source=script_support.sh
+. "$(dirname "$0")/script_support.sh"
+
+count=0
+for keys in "$replays"/*.keys; do
+    name=$(basename "$keys" .keys)
+    base=$replays/$name
+    [ -f "$base.transcript" ] || continue
+    seed=$(head -n1 "$keys" | sed -n 's/^# seed \([0-9][0-9]*\)$/\1/p')
+    [ -n "$seed" ] || { fail "$name: no '# seed N' line"; continue; }
+    run=$tmp/$name
+    mkdir -p "$run/saves"
+    [ -d "$base.before" ] && cp -p "$base.before"/. "$run/saves/" -r
+    speech=()
+    [ -f "$base.speech" ] && speech=(--speech "$run/speech")
+    # Run in the save folder, as the goldens are made: the game names its files bare.
+    (cd "$run/saves" && wine "$exe" --frames --seed "$seed" --keys "$keys" \
+        --transcript "$run/transcript" "${speech[@]}" >"$run/out" 2>"$run/err")
+    status=$?
+    count=$((count + 1))
+    [ "$status" = 0 ] || fail "$name: exit status $status: $(head -c 300 "$run/err")"
+    if ! cmp -s "$run/transcript" "$base.transcript"; then
+        fail "$name: the transcript differs"
+        diff "$base.transcript" "$run/transcript" | head -n 6
+    fi
+    if [ -f "$base.speech" ] && ! cmp -s "$run/speech" "$base.speech"; then
+        fail "$name: the speech differs"
+        diff "$base.speech" "$run/speech" | head -n 6
+    fi
+    # Exactly the files of NAME.after (none without it), each byte for byte.
+    expected=$tmp/expected-$name
+    mkdir -p "$expected"
+    [ -d "$base.after" ] && cp -r "$base.after"/. "$expected/"
+    if ! diff -r "$expected" "$run/saves" >"$run/files.diff"; then
+        fail "$name: the save folder differs"
+        head -n 6 "$run/files.diff"
+    fi
+done
+[ "$count" -gt 0 ] || die "no golden replays in $replays"
+echo "$count golden replays run under Wine, $failures failed"
+[ "$failures" = 0 ]
