@@ -1,0 +1,102 @@
+// The window's speech on Windows: batches from the narrator go to the
+// system's voice (ISpVoice), which screen-reader users have set up. Without
+// one the game says so once and plays on.
+#include "backends/win32/win32_speech.h"
+#include "platform/textfile.h"
+
+#include <windows.h>
+
+#include <sapi.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void say_speech_is_off(const char* why)
+{
+    std::fprintf(stderr, "poker: no speech: %s; playing on without it\n", why);
+}
+
+}  // namespace
+
+win32_speech::win32_speech() : worker([this] { run(); }) {}
+
+win32_speech::~win32_speech()
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        stopping = true;
+    }
+    wake.notify_one();
+    worker.join();
+}
+
+void win32_speech::speak(const std::vector<utterance>& batch, bool interrupt)
+{
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        if (dead)
+            return;
+        queue.emplace_back(batch, interrupt);
+    }
+    wake.notify_one();
+}
+
+void win32_speech::run()
+{
+    bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    ISpVoice* voice = nullptr;
+    if (!com ||
+        FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                reinterpret_cast<void**>(&voice))) ||
+        !voice) {
+        say_speech_is_off("the Windows speech API has no voice");
+        std::lock_guard<std::mutex> hold(lock);
+        dead = true;
+        queue.clear();
+        if (com)
+            CoUninitialize();
+        return;
+    }
+
+    std::unique_lock<std::mutex> hold(lock);
+    for (;;) {
+        wake.wait(hold, [this] { return stopping || !queue.empty(); });
+        if (queue.empty())
+            break;  // stopping, and all handed over
+        // A new screen makes whatever came before it stale.
+        bool interrupt = false;
+        for (size_t i = queue.size(); i-- > 0;) {
+            if (queue[i].second) {
+                queue.erase(queue.begin(), queue.begin() + static_cast<long>(i));
+                interrupt = true;
+                break;
+            }
+        }
+        std::vector<std::pair<std::vector<utterance>, bool>> work(queue.begin(), queue.end());
+        queue.clear();
+        hold.unlock();
+        // Asynchronous, in order; the texts are plain words, never markup.
+        bool ok = true;
+        if (interrupt)
+            ok = SUCCEEDED(voice->Speak(L"", SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr));
+        for (const auto& batch : work)
+            for (const utterance& u : batch.first)
+                ok = ok &&
+                    SUCCEEDED(voice->Speak(text_wide(u.text.c_str()).c_str(),
+                                           SPF_ASYNC | SPF_IS_NOT_XML, nullptr));
+        hold.lock();
+        if (!ok) {
+            hold.unlock();
+            say_speech_is_off("the voice stopped answering");
+            hold.lock();
+            dead = true;
+            queue.clear();
+            break;
+        }
+    }
+    hold.unlock();
+    voice->Release();
+    CoUninitialize();
+}
