@@ -10,3 +10,22 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/fontconv.cpp
   COMMENT "Building the font converter for the build machine"
   VERBATIM)
+
+# The programs' icon: the page's icons (the game's ace of spades) in one .ico.
+set(POKER_HOST_PNG_TO_ICO ${CMAKE_BINARY_DIR}/host/png_to_ico)
+add_custom_command(
+  OUTPUT ${POKER_HOST_PNG_TO_ICO}
+  COMMAND ${POKER_HOST_CXX} -std=c++17 -O2 -Wall -Wextra -Werror
+          ${CMAKE_SOURCE_DIR}/tools/png_to_ico.cpp -o ${POKER_HOST_PNG_TO_ICO}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/png_to_ico.cpp
+  COMMENT "Building the icon packer for the build machine"
+  VERBATIM)
+set(POKER_ICO ${CMAKE_BINARY_DIR}/generated/poker.ico)
+add_custom_command(
+  OUTPUT ${POKER_ICO}
+  COMMAND ${POKER_HOST_PNG_TO_ICO} ${POKER_ICO}
+          ${CMAKE_SOURCE_DIR}/web/icons/icon-32.png ${CMAKE_SOURCE_DIR}/web/icons/icon-192.png
+  DEPENDS ${POKER_HOST_PNG_TO_ICO} ${CMAKE_SOURCE_DIR}/web/icons/icon-32.png
+          ${CMAKE_SOURCE_DIR}/web/icons/icon-192.png
+  COMMENT "Packing the icon"
+  VERBATIM)
