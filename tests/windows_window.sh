@@ -196,5 +196,41 @@ done
 [ "$(cat "$settings" 2>/dev/null)" = "1000 750 0" ] ||
     fail "remembered '$(cat "$settings" 2>/dev/null)' after the round, wanted '1000 750 0'"
 
+# --- Spoken play and presses. ----------------------------------------------
+# With --speak the game speaks through the Windows voice, or says once that
+# there is none (Wine's speech API may have no voice) and plays on.
+launch_poker() {
+    : >"$1"
+    (cd "$tmp/saves" && exec env POKER_KEY_LOG="$(winepath -w "$1" 2>/dev/null)" \
+        wine "$dir/poker.exe" --speak >"$tmp/poker.out" 2>"$tmp/poker.err") &
+    poker_pid=$!
+}
+start_poker "$tmp/press.log"
+wait_for 10 shows_title || fail "with --speak the title is not the headless one"
+# Clicks on the picture's pixels, through the letterbox of the 1000x750 window.
+click() {
+    client
+    xdotool mousemove --sync $((px + $1)) $((py + $2)) click 1
+    sleep 0.5
+}
+click 320 240 # the title goes on
+click 300 40  # Start Game
+keys 1 Return # the bet is typed
+wait_for 15 shows_table || fail "presses did not lead to the table"
+for ((i = 0; i < 40; i++)); do
+    kill -0 "$poker_pid" 2>/dev/null || break
+    keys Escape 2>/dev/null
+    sleep 0.5
+done
+wait_exit "$poker_pid" 5 || fail "Esc did not end the spoken game"
+poker_pid=""
+got=$(grep '^press' "$tmp/press.log" | tr '\n' '|')
+[ "$got" = "press 320 240 1|press 300 40 1|" ] || fail "presses: got '$got'"
+if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
+    tr -d '\r' <"$tmp/poker.err" | grep -q '^poker: no speech: .*; playing on without it$'; }; then
+    fail "with --speak stderr was: $(head -n 3 "$tmp/poker.err")"
+fi
+[ -s "$tmp/poker.err" ] && echo "note: $(tr -d '\r' <"$tmp/poker.err")"
+
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]

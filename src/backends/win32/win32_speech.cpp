@@ -78,18 +78,21 @@ void win32_speech::run()
         queue.clear();
         hold.unlock();
         // Asynchronous, in order; the texts are plain words, never markup.
-        bool ok = true;
+        HRESULT result = S_OK;
         if (interrupt)
-            ok = SUCCEEDED(voice->Speak(L"", SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr));
+            result = voice->Speak(L"", SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
         for (const auto& batch : work)
             for (const utterance& u : batch.first)
-                ok = ok &&
-                    SUCCEEDED(voice->Speak(text_wide(u.text.c_str()).c_str(),
-                                           SPF_ASYNC | SPF_IS_NOT_XML, nullptr));
+                if (SUCCEEDED(result))
+                    result = voice->Speak(text_wide(u.text.c_str()).c_str(),
+                                          SPF_ASYNC | SPF_IS_NOT_XML, nullptr);
         hold.lock();
-        if (!ok) {
+        if (FAILED(result)) {
             hold.unlock();
-            say_speech_is_off("the voice stopped answering");
+            char why[64];
+            std::snprintf(why, sizeof why, "the voice refused to speak (error 0x%08lx)",
+                          static_cast<unsigned long>(result));
+            say_speech_is_off(why);
             hold.lock();
             dead = true;
             queue.clear();
