@@ -1,8 +1,8 @@
 // What the narrator costs: a table of ten cards with labels and a result line
 // waited on once, and one pass of the flashing banner, with speech off and on.
-#include "platform/backend.h"
 #include "access/access.h"
 #include "access/speech.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>

@@ -76,9 +76,7 @@ endif()
 configure_file(data/poker.metainfo.xml.in ${_gen}/${POKER_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS poker-headless RUNTIME DESTINATION ${POKER_INSTALL_GAMESDIR})
-if(TARGET poker)
-  install(TARGETS poker RUNTIME DESTINATION ${POKER_INSTALL_GAMESDIR})
-endif()
+install(TARGETS poker RUNTIME DESTINATION ${POKER_INSTALL_GAMESDIR})
 install(FILES data/poker.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
         RENAME ${POKER_APP_ID}.desktop)
 install(FILES ${_gen}/${POKER_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -90,4 +88,4 @@ install(FILES ${_gen}/poker.6.gz ${_gen}/poker-headless.6.gz DESTINATION ${CMAKE
 install(FILES README.md FIDELITY.md NOTICE data/debian/copyright ${_gen}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-include(cmake/package.cmake OPTIONAL)
+include(cmake/package.cmake)

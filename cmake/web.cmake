@@ -5,6 +5,7 @@ set(POKER_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web build puts
 set(_web_backend_dir ${CMAKE_SOURCE_DIR}/src/backends/web)
 set(_web_library ${_web_backend_dir}/web_library.js)
 set(_web_files_library ${_web_backend_dir}/web_files.js)
+set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
@@ -14,7 +15,7 @@ set_target_properties(poker-web PROPERTIES
   SUFFIX .js
   # The loader and the code go inside the page (below).
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web-code
-  LINK_DEPENDS "${_web_library};${_web_files_library}")
+  LINK_DEPENDS "${_web_library};${_web_files_library};${_web_storage_library}")
 
 # The waits that suspend the program: the key read, the timed sleep, the wait
 # for a display frame, and a file open's wait for the saved games. Only
@@ -24,6 +25,8 @@ target_link_options(poker-web PRIVATE
   "SHELL:--js-library ${_web_library}"
   # Its own small file system in place of Emscripten's (web_files.js).
   "SHELL:--js-library ${_web_files_library}"
+  # Its copy to the browser's storage (web_storage.js).
+  "SHELL:--js-library ${_web_storage_library}"
   -sFILESYSTEM=0
   -sENVIRONMENT=web
   -sASYNCIFY=1
@@ -67,7 +70,7 @@ add_dependencies(poker-web poker-web-page)
 # Emscripten itself runs on Python, so the build has one.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # The code in two: what the title calls goes inside the page, and the rest
-# beside it, fetched once the title is up (page.js).
+# beside it, fetched once the title is up (loader.js).
 find_program(WASM_SPLIT wasm-split REQUIRED)
 add_custom_command(
   OUTPUT ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
@@ -78,6 +81,8 @@ add_custom_command(
   DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${CMAKE_SOURCE_DIR}/cmake/web_split.py
   COMMENT "Splitting the game's code: the title's part and the rest"
   VERBATIM)
+# Every script and style sheet of web/ that the template names goes inside it.
+file(GLOB _web_page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css)
 add_custom_command(
   OUTPUT ${POKER_SITE_DIR}/index.html
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
@@ -85,9 +90,7 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
           ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
   DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
-          ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/style.css
-          ${CMAKE_SOURCE_DIR}/web/boot.js ${CMAKE_SOURCE_DIR}/web/page.js
-          ${CMAKE_SOURCE_DIR}/web/pointer.js
+          ${CMAKE_SOURCE_DIR}/web/index.html ${_web_page_sources}
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
   COMMENT "Putting the style sheet, the scripts and the game inside the page"
   VERBATIM)

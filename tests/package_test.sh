@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: built with cpack from the install rules, checked by
-# lintian, appstreamcli and desktop-file-validate, then (as root, with apt)
-# installed, played from /usr/games, and removed again (even if it was
+# lintian, appstreamcli and desktop-file-validate, then (in CI, as root, with
+# apt) installed, played from /usr/games, and removed again (even if it was
 # installed before) so the next run starts clean.
 # Usage: package_test.sh BUILD_DIR VERSION APP_ID
 # Exit 77 (skipped) only where a validator is not installed.
@@ -62,8 +62,11 @@ desktop-file-validate "$root/share/applications/$app_id.desktop" >"$tmp/df.log" 
 grep -qx 'Exec=poker --saves' "$root/share/applications/$app_id.desktop" ||
     fail "the desktop entry does not start the game with --saves"
 
-# Installing needs root and apt; elsewhere the checks above are the test.
-if [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
+# Installing changes the machine, so it runs only in CI (CI=true), as root
+# with apt; elsewhere the checks above are the test.
+if [ "${CI:-}" != true ]; then
+    echo "package: CI is not true: install step not run"
+elif [ "$(id -u)" != 0 ] || ! command -v apt-get >/dev/null; then
     echo "package: not root (or no apt-get): install step not run"
 else
     # One installer at a time on a shared machine; dpkg's own lock is waited for too.

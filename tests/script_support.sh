@@ -1,4 +1,5 @@
-# Shared by the shell-driven tests (sourced): failures counted, polling waits.
+# Shared by the shell-driven tests (sourced): failures counted, polling waits,
+# and the start every test of the game's window makes under an X server of its own.
 
 failures=0
 fail() {
@@ -100,4 +101,53 @@ start_with_window() {
         echo "note: attempt $attempt: $(tail -n 1 "$out")"
     done
     die "no window titled Poker appeared: $(tail -n 5 "$out")"
+}
+
+# --- The window tests' common start. ------------------------------------------
+
+# Skips the test (exit 77) without Xvfb or xdotool; makes the folder $tmp,
+# removed at exit after the processes named (by variable) in $pids_to_end are
+# ended: the game, then any helper the test adds, then the X server. Tells LSan
+# that the display libraries' own leaks (SDL's D-Bus session, Xlib caches, and
+# any library named as an argument) are theirs to keep until exit, not ours.
+window_test_start() {
+    local tool
+    for tool in Xvfb xdotool; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+    tmp=$(mktemp -d)
+    printf 'leak:%s\n' libdbus-1.so libX11.so libxcb.so "$@" >"$tmp/lsan.supp"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
+    xvfb_pid=""
+    poker_pid=""
+    pids_to_end=${pids_to_end:-poker_pid xvfb_pid}
+    trap window_test_cleanup EXIT
+    # A background job of a script starts with SIGINT ignored (and SDL then
+    # rightly leaves it alone); this prefix gives the game the signals a
+    # terminal would.
+    default_signals=()
+    env --default-signal=INT true 2>/dev/null && default_signals=(env --default-signal=INT,TERM)
+}
+
+window_test_cleanup() {
+    local name
+    for name in $pids_to_end; do
+        [ -n "${!name:-}" ] && kill "${!name}" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+
+# The game's window, by its title, into $window.
+find_window() {
+    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+
+# Key presses into the game's window, by xdotool's key names.
+keys() {
+    xdotool windowfocus --sync "$window" key --delay 30 "$@"
 }

@@ -1,10 +1,8 @@
 # Spoken play in the real window: poker --speak against a speech-dispatcher the
 # test starts, and without one. Skipped (exit 77) only without Xvfb or xdotool.
-if(TARGET poker)
-  add_test(NAME window_speech
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/speech_window_test.sh $<TARGET_FILE:poker>)
-  set_tests_properties(window_speech PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
-    # Two X servers starting at once can take the same display name.
-    RESOURCE_LOCK x_server)
-endif()
+add_test(NAME window_speech
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/speech_window_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_speech PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
+  # Two X servers starting at once can take the same display name.
+  RESOURCE_LOCK x_server)

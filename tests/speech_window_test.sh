@@ -7,56 +7,26 @@
 set -u
 poker=$(realpath "${1:?usage: speech_window_test.sh PATH/TO/poker}")
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
-tmp=$(mktemp -d)
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libspeechd.so\nleak:libglib-2.0.so\n' \
-    >"$tmp/lsan.supp"
+# shellcheck source=script_support.sh
+. "$(dirname "$0")/script_support.sh"
+speechd_pid=""
+pids_to_end="poker_pid speechd_pid xvfb_pid"
+window_test_start libspeechd.so libglib-2.0.so
 # libspeechd, built without frame pointers, leaks a message when it cannot
 # connect: the slow unwinder finds it there, and the report of suppressions
 # used stays off stderr, which the test reads.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="$LSAN_OPTIONS:print_suppressions=0"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-xvfb_pid=""
-poker_pid=""
-speechd_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    [ -n "$speechd_pid" ] && kill "$speechd_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# shellcheck source=script_support.sh
-. "$(dirname "$0")/script_support.sh"
 
 start_xvfb "$tmp"
 
-find_window() {
-    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
-
 # Starts `poker --speak` in the temporary folder, speaking to address $1.
 launch_poker() {
-    local reset=()
-    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
+    (cd "$tmp" && exec "${default_signals[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
         >"$tmp/poker.out" 2>"$tmp/poker.err") &
     poker_pid=$!
 }
 start_poker() { start_with_window "$tmp/poker.err" launch_poker "$1"; }
-
-keys() {
-    xdotool windowfocus --sync "$window" key --delay 30 "$@"
-}
 
 said() {
     grep -qx -- "$1" "$tmp/said.txt" 2>/dev/null

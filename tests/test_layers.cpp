@@ -56,7 +56,8 @@ std::string layer_of_path(const std::string& rel)
     if (top == "backends") {
         size_t next = rel.find('/', slash + 1);
         // A header right in backends/ is shared by them all.
-        return next == std::string::npos ? "backends" : "backends/" + rel.substr(slash + 1, next - slash - 1);
+        return next == std::string::npos ? "backends"
+                                         : "backends/" + rel.substr(slash + 1, next - slash - 1);
     }
     return top;
 }
@@ -78,8 +79,8 @@ const std::map<std::string, std::set<std::string>> allowed = {
 // draws and tells, it never reads the picture back, drives the backend or
 // starts the ways in.
 const std::set<std::string> backend_only = {
-    "platform/backend.h", "platform/picture.h", "platform/internal.h",
-    "platform/listener.h", "access/access.h",   "access/narrator.h",
+    "platform/backend.h",  "platform/picture.h", "platform/internal.h",
+    "platform/listener.h", "access/access.h",    "access/narrator.h",
 };
 
 bool names_window_system(const std::string& inc)
@@ -111,7 +112,8 @@ TEST(Layers, EveryFileBelongsToALayer)
     std::vector<source> all = every_source();
     ASSERT_GT(all.size(), 40u);
     for (const source& s : all)
-        EXPECT_TRUE(allowed.count(s.layer)) << s.rel << " lies in no known layer (" << s.layer << ")";
+        EXPECT_TRUE(allowed.count(s.layer))
+            << s.rel << " lies in no known layer (" << s.layer << ")";
 }
 
 TEST(Layers, EachLayerIncludesOnlyTheLayersBelowIt)
@@ -123,7 +125,8 @@ TEST(Layers, EachLayerIncludesOnlyTheLayersBelowIt)
         bool is_backend = starts_with(s.layer, "backends");
         for (const std::string& inc : s.includes) {
             if (inc[0] == '<') {
-                EXPECT_TRUE(is_backend || !names_window_system(inc)) << s.rel << " includes " << inc;
+                EXPECT_TRUE(is_backend || !names_window_system(inc))
+                    << s.rel << " includes " << inc;
                 continue;
             }
             std::string name = inc.substr(1, inc.size() - 2);
@@ -131,7 +134,8 @@ TEST(Layers, EachLayerIncludesOnlyTheLayersBelowIt)
             bool ok = to == s.layer || rule->second.count(to);
             if (ok && s.layer == "game" && to != "game")
                 ok = !backend_only.count(name);
-            EXPECT_TRUE(ok) << s.rel << " (" << s.layer << ") includes " << inc << " (" << to << ")";
+            EXPECT_TRUE(ok) << s.rel << " (" << s.layer << ") includes " << inc << " (" << to
+                            << ")";
         }
     }
 }

@@ -1,7 +1,7 @@
 // The narrator: small screens drawn through the platform and the screens'
 // own code, and what it says for them, how urgently, and when it cuts in.
-#include "backends/headless/headless.h"
 #include "access/narrator.h"
+#include "backends/headless/headless.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "round/round.h"

@@ -1,8 +1,8 @@
 // Press zones: what a press at a point of the picture types, on the zones the
 // screens name, and the <click:X,Y> token that presses in a key script.
-#include "harness.h"
 #include "access/access.h"
 #include "access/press.h"
+#include "harness.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "round/round.h"

@@ -220,42 +220,4 @@ TEST_F(HostileFolder, TemporariesStayInTheSavesFolder)
     EXPECT_EQ(file_bytes(outside_file), "keep me\n");
 }
 
-// The platform's exclusive create: anything at the name makes it fail, and
-// what stands there is neither followed nor changed.
-TEST_F(HostileFolder, NewFileIsCreatedOnlyWhereNothingIs)
-{
-    struct {
-        kind planted;
-        bool exists;
-    } cases[] = {{plain, false}, {plain, true},        {folder, true},
-                 {fifo, true},   {link_outside, true}, {link_device, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.planted) * 2 + c.exists);
-        for (const auto& e : fs::directory_iterator("."))
-            fs::remove_all(e.path());
-        if (c.exists && c.planted == plain)
-            put_file("new.txt", "old\n");
-        plant(c.planted, "new.txt", outside_file);
-        text_out out;
-        bool opened = false;
-        must_return("text_open_new", [&] { opened = text_open_new(out, "new.txt"); });
-        EXPECT_EQ(opened, !c.exists);
-        if (opened) {
-            text_write(out, "fresh\n");
-            EXPECT_TRUE(text_close(out));
-            EXPECT_EQ(file_bytes("new.txt"), "fresh\r\n");
-        } else if (c.planted == plain) {
-            EXPECT_EQ(file_bytes("new.txt"), "old\n");
-        }
-        EXPECT_EQ(file_bytes(outside_file), "keep me\n");
-    }
-    // A dangling link is not followed to create its target either.
-    fs::remove_all("new.txt");
-    std::string target = (outside / "made.txt").string();
-    fs::create_symlink(target, "new.txt");
-    text_out out;
-    EXPECT_FALSE(text_open_new(out, "new.txt"));
-    EXPECT_FALSE(fs::exists(target));
-}
-
 }  // namespace

@@ -1,17 +1,15 @@
 # The real-window test: the game under its own Xvfb, driven by xdotool.
 # Skipped (exit 77) only where Xvfb or xdotool is not installed.
-if(TARGET poker)
-  add_test(NAME window_real
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
-  set_tests_properties(window_real PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
-    # Two X servers starting at once can take the same display name.
-    RESOURCE_LOCK x_server)
-  # The same with an X server that has no shared memory (a display on another
-  # machine): the picture then goes through SDL's own window surface.
-  add_test(NAME window_real_no_shared_memory
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
-  set_tests_properties(window_real_no_shared_memory PROPERTIES
-    ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM"
-    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
-endif()
+add_test(NAME window_real
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_real PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow"
+  # Two X servers starting at once can take the same display name.
+  RESOURCE_LOCK x_server)
+# The same with an X server that has no shared memory (a display on another
+# machine): the picture then goes through SDL's own window surface.
+add_test(NAME window_real_no_shared_memory
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_real_no_shared_memory PROPERTIES
+  ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM"
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)

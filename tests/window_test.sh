@@ -7,34 +7,13 @@
 set -u
 poker=$(realpath "${1:?usage: window_test.sh PATH/TO/poker}")
 
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
+# shellcheck source=script_support.sh
+. "$(dirname "$0")/script_support.sh"
+window_test_start
 
-tmp=$(mktemp -d)
 # The window keeps its size here between runs; never the user's own file.
 export XDG_CONFIG_HOME=$tmp/config
 settings=$XDG_CONFIG_HOME/poker/window
-
-# In a sanitizer build, leaks inside the system's display libraries (SDL's
-# D-Bus session, Xlib caches) are theirs to keep until exit, not ours.
-printf 'leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\n' >"$tmp/lsan.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$tmp/lsan.supp"
-xvfb_pid=""
-poker_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-# shellcheck source=script_support.sh
-. "$(dirname "$0")/script_support.sh"
 
 # --- Without a display: one line on stderr, status 1. -----------------------
 (cd "$tmp" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$poker" \
@@ -49,25 +28,12 @@ fi
 
 start_xvfb "$tmp"
 
-find_window() {
-    window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
-
 # Starts the game in the temporary folder (saves land there); $1 = key log.
 launch_poker() {
-    # A background job of a script starts with SIGINT ignored (and SDL then
-    # rightly leaves it alone); give the game the signals a terminal would.
-    local reset=()
-    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
-    (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
+    (cd "$tmp" && exec "${default_signals[@]}" env POKER_KEY_LOG="$1" "$poker" >"$tmp/poker.out" 2>&1) &
     poker_pid=$!
 }
 start_poker() { start_with_window "$tmp/poker.out" launch_poker "$1"; }
-
-keys() {
-    xdotool windowfocus --sync "$window" key --delay 30 "$@"
-}
 
 # Takes a shot of the window and checks the table's pixels: white card boxes
 # on the top row, red hatch on the bottom row. Coordinates are the game's

@@ -1,13 +1,13 @@
 // First of all: the game's code, which the build puts inside the page in
 // base64 (the element before this script), starts compiling off the main
-// thread while the rest of the page is read and its scripts run. page.js
+// thread while the rest of the page is read and its scripts run. loader.js
 // instantiates it once the loader (poker.js) asks.
 'use strict';
 
 window.poker_code = new Promise(function (resolve) {
   var element = document.getElementById('game-code');
   var text = element.textContent;
-  // The rest of the code, fetched after the title (page.js), if the build split it.
+  // The rest of the code, fetched after the title (loader.js), if the build split it.
   window.poker_rest = element.getAttribute('data-rest');
   element.remove();
   var bytes;

@@ -21,7 +21,7 @@
 
   // The field and the bar. On a touch screen the bar is part of the first
   // layout, so it is built at once; elsewhere it starts hidden, and is built
-  // once the title is on the screen (page.js), which need not wait for it.
+  // once the title is on the screen (screen.js), which need not wait for it.
   var coarse = window.matchMedia('(pointer: coarse)').matches;
   function build() {
     // The device's own keyboard types into this field, out of sight. Mobile
@@ -98,7 +98,7 @@
     hide.id = 'keybar-hide';
     bar.appendChild(hide);
 
-    // at_start: page.js fits the picture at the first frame, and again once
+    // at_start: screen.js fits the picture at the first frame, and again once
     // the title is up.
     function shown(yes, at_start) {
       bar.hidden = !yes;

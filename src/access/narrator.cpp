@@ -1,9 +1,9 @@
 // The narrator: a model of what stands on the screen (texts, cards, the arrow),
 // fed by the drawing calls, and the words for whatever is new at each wait.
 #include "access/narrator.h"
+#include "access/speech.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "access/speech.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Press zones and the keys a press turns into. The game names the zones; a
 // backend hands over presses and wheel notches; both meet in the key queue.
 #include "access/press.h"
+#include "access/access.h"
 #include "platform/backend.h"
 #include "platform/graphics.h"
-#include "access/access.h"
 
 namespace {
 

@@ -254,12 +254,6 @@ void text_close(text_in& in)
     in.file = nullptr;
 }
 
-bool text_open_new(text_out& out, const char* name)
-{
-    files_in_place();
-    return open_new_at(out, in_folder(name).c_str());
-}
-
 void text_write(text_out& out, const char* s)
 {
     if (!out.file)

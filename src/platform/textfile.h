@@ -42,9 +42,6 @@ int text_read_field(text_in& in, char* buf, int max_chars);
 void text_skip_line(text_in& in, int max_chars);
 void text_close(text_in& in);
 
-// Creates name as a new file, readable and writable. Fails when anything at
-// all is there already (a file, a link, a FIFO): it never writes through a link.
-bool text_open_new(text_out& out, const char* name);
 // Writes the text; each '\n' in it goes out as "\r\n".
 void text_write(text_out& out, const char* s);
 // Flushes to the disk and closes; false if any write, the flush or the close failed.

@@ -1,7 +1,7 @@
 // One whole round: bet, deal, holds, draws, the dealer's rule, the result.
 #include "round/round.h"
-#include "cards/hand_eval.h"
 #include "access/press.h"
+#include "cards/hand_eval.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 

@@ -1,6 +1,6 @@
 // Card faces and the suit glyphs, drawn from bars, lines and small discs.
-#include "platform/graphics.h"
 #include "access/speech.h"
+#include "platform/graphics.h"
 #include "screens/screens.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // The headless backend and its run loop.
 #include "backends/headless/headless.h"
-#include "game.h"
-#include "platform/backend.h"
+#include "access/access.h"
 #include "backends/headless/key_script.h"
 #include "backends/headless/png.h"
-#include "access/access.h"
+#include "game.h"
+#include "platform/backend.h"
 #include "platform/picture.h"
 
 #include <zlib.h>

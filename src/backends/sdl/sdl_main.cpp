@@ -1,10 +1,10 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "access/access.h"
-#include "game.h"
+#include "app/program_flags.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
-#include "app/program_flags.h"
+#include "game.h"
 
 #include <cstdio>
 #include <cstring>

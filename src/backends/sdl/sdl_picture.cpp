@@ -1,7 +1,7 @@
 // The 640x480 palette framebuffer onto the window surface: nearest-neighbour
 // scaling, black borders, and redrawing only the rectangle that changed.
-#include "backends/sdl/sdl_window.h"
 #include "backends/changed_bands.h"
+#include "backends/sdl/sdl_window.h"
 #include "platform/picture.h"
 
 #include <algorithm>

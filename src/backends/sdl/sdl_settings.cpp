@@ -1,8 +1,8 @@
 // The window's remembered size and full-screen state, one line in
 // $XDG_CONFIG_HOME/poker/window: "WIDTH HEIGHT FULLSCREEN".
+#include "app/program_flags.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/graphics.h"
-#include "app/program_flags.h"
 
 #include <cstdio>
 #include <string>

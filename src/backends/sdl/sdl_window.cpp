@@ -2,6 +2,7 @@
 // the event pump and the clock.
 #include "backends/sdl/sdl_window.h"
 #include "access/access.h"
+#include "backends/sdl/window_fit.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 
@@ -25,17 +26,14 @@ Uint64 now_us()
 constexpr int max_parts = 8;
 
 // Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
-int ms_until(Uint64 due, Uint64 now) { return due > now ? static_cast<int>((due - now + 999) / 1000) : 0; }
+int ms_until(Uint64 due, Uint64 now)
+{
+    return due > now ? static_cast<int>((due - now + 999) / 1000) : 0;
+}
 // While the banner runs, SDL's own pump: at least this often, and every frame
 // for this long after X last sent something.
 constexpr Uint64 quiet_pump_ms = 250;
 constexpr Uint64 busy_ms = 250;
-
-// The largest whole factor at which the screen fits the given area (at least 1).
-int whole_factor(int width, int height)
-{
-    return std::max(1, std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
-}
 
 // Without a display SDL would fall back to a driver that shows nothing
 // (offscreen, dummy) and the game would run blind. Unless the user picked a
@@ -75,35 +73,29 @@ bool sdl_window::open(std::string& why)
     if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    SDL_Rect desk {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    bool have_desk = SDL_GetDisplayUsableBounds(0, &desk) == 0;
-    int f = have_desk ? whole_factor(desk.w, desk.h) : 1;
-    int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
-    // The size of the last run, unless the display has shrunk since.
+    SDL_Rect bounds {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    usable_area desk;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+        desk = {true, bounds.w, bounds.h};
     window_settings saved;
-    bool use_saved = load_window_settings(saved) &&
-        (!have_desk || (saved.width <= desk.w && saved.height <= desk.h));
-    if (use_saved) {
-        width = saved.width;
-        height = saved.height;
-    }
-    window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    remembered_size last;
+    if (load_window_settings(saved))
+        last = {true, saved.width, saved.height, saved.fullscreen};
+    opening_size size = choose_opening_size(desk, last);
+    window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window) {
         // Mended: any smaller and the scaled picture would drop one-pixel lines.
         SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
         SDL_ShowWindow(window);
         // The frame and title bar count too: step down while they do not fit.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (!use_saved && have_desk && f > 1 &&
-            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
-            int g = whole_factor(desk.w - left - right, desk.h - top - bottom);
-            if (g < f) {
-                SDL_SetWindowSize(window, SCREEN_WIDTH * g, SCREEN_HEIGHT * g);
-                SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-            }
+        int top = 0, left = 0, bottom = 0, right = 0, width = 0, height = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+            step_down_for_frame(size, desk, top, left, bottom, right, width, height)) {
+            SDL_SetWindowSize(window, width, height);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
-        if (use_saved && saved.fullscreen)
+        if (size.fullscreen)
             set_fullscreen(true);
         if (!x11_connection(window, x11))
             x11 = x11_link {};

@@ -1,8 +1,8 @@
 // The game window on SDL2: presents the framebuffer, turns window events into
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
-#include "platform/backend.h"
 #include "backends/changed_bands.h"
+#include "platform/backend.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -72,11 +72,11 @@ private:
     SDL_Surface* surface = nullptr;  // null when it must be fetched again
     sdl_picture picture;
     Uint64 start_ticks = 0;
-    Uint64 next_frame = 0;  // microseconds (now_us): when the next present is due
+    Uint64 next_frame = 0;           // microseconds (now_us): when the next present is due
     Uint64 frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
-    Uint64 last_pump = 0;   // SDL's event pump last ran
-    Uint64 last_input = 0;  // X last sent something while the banner ran
-    x11_link x11;           // fd -1 off X
+    Uint64 last_pump = 0;            // SDL's event pump last ran
+    Uint64 last_input = 0;           // X last sent something while the banner ran
+    x11_link x11;                    // fd -1 off X
     unsigned long shown_generation = 0;
     unsigned long idle_generation = 0;
     bool repaint = true;                 // the window must be shown again even if nothing was drawn

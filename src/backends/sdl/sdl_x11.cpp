@@ -179,13 +179,13 @@ SDL_Surface* x11_open_image(SDL_Window* window, x11_link& link)
     m->window = info.info.x11.window;
     m->completion = XShmGetEventBase(d) + ShmCompletion;
     m->segment.shmid = -1;
-    m->image = XShmCreateImage(d, attributes.visual, static_cast<unsigned>(attributes.depth),
-                               ZPixmap, nullptr, &m->segment, static_cast<unsigned>(w),
-                               static_cast<unsigned>(h));
+    m->image =
+        XShmCreateImage(d, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                        nullptr, &m->segment, static_cast<unsigned>(w), static_cast<unsigned>(h));
     if (m->image)
-        m->segment.shmid = shmget(IPC_PRIVATE,
-                                  static_cast<size_t>(m->image->bytes_per_line) * m->image->height,
-                                  IPC_CREAT | 0600);
+        m->segment.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(m->image->bytes_per_line) * m->image->height,
+                   IPC_CREAT | 0600);
     if (m->segment.shmid < 0) {
         free_image(m);
         return nullptr;
@@ -207,11 +207,10 @@ SDL_Surface* x11_open_image(SDL_Window* window, x11_link& link)
     // server let go of it, however the game ends.
     shmctl(m->segment.shmid, IPC_RMID, nullptr);
     if (attached)
-        m->surface = SDL_CreateRGBSurfaceFrom(m->image->data, w, h, m->image->bits_per_pixel,
-                                              m->image->bytes_per_line,
-                                              static_cast<Uint32>(m->image->red_mask),
-                                              static_cast<Uint32>(m->image->green_mask),
-                                              static_cast<Uint32>(m->image->blue_mask), 0);
+        m->surface = SDL_CreateRGBSurfaceFrom(
+            m->image->data, w, h, m->image->bits_per_pixel, m->image->bytes_per_line,
+            static_cast<Uint32>(m->image->red_mask), static_cast<Uint32>(m->image->green_mask),
+            static_cast<Uint32>(m->image->blue_mask), 0);
     if (m->surface)
         m->gc = XCreateGC(d, m->window, 0, nullptr);
     if (!m->gc) {

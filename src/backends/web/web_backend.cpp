@@ -1,10 +1,10 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
+#include "access/access.h"
+#include "backends/changed_bands.h"
 #include "game.h"
 #include "platform/backend.h"
-#include "backends/changed_bands.h"
 #include "platform/clock.h"
-#include "access/access.h"
 #include "platform/picture.h"
 
 #include <emscripten.h>

@@ -1,14 +1,8 @@
 // The files of the web build: the program's system calls for files, served
-// from a small folder tree in memory, and that tree's saved games copied to and
-// from the browser's IndexedDB. It stands in for Emscripten's own file system,
-// whose start-up held up the page's first picture by ~10 ms; the game needs
-// only plain files in one folder, read and written whole, renamed and removed.
-//
-// The copy in IndexedDB keeps the layout the earlier builds of this page wrote
-// (Emscripten's IDBFS): one database named after the folder, version 21, one
-// store "FILE_DATA" keyed by the file's full path, each value
-// { timestamp: Date, mode, contents: Uint8Array }, and an index on timestamp.
-// Saved games from those builds load as they are.
+// from a small folder tree in memory. It stands in for Emscripten's own file
+// system, whose start-up held up the page's first picture by ~10 ms; the game
+// needs only plain files in one folder, read and written whole, renamed and
+// removed. Their copy in the browser's storage is web_storage.js.
 
 mergeInto(LibraryManager.library, {
   $WEB_FILES: {
@@ -18,8 +12,6 @@ mergeInto(LibraryManager.library, {
     S_IFDIR: 0x4000, S_IFREG: 0x8000, S_IFCHR: 0x2000,
     O_ACCMODE: 3, O_WRONLY: 1, O_CREAT: 0x40, O_EXCL: 0x80, O_TRUNC: 0x200,
     O_APPEND: 0x400, O_DIRECTORY: 0x10000,
-    DB_VERSION: 21,
-    DB_STORE: 'FILE_DATA',
 
     // path -> { dir: true } or { data: Uint8Array, size, mtime, version }
     nodes: null,
@@ -29,11 +21,6 @@ mergeInto(LibraryManager.library, {
     console_lines: ['', '', ''],
     next_inode: 1,
     last_version: 0,
-    // What the browser's storage holds: path -> the version stored there.
-    // Every change to any file takes the next version of all, so a path's
-    // new bytes never carry the number its old bytes were stored under.
-    stored: null,
-    database: null,
 
     start: function () {
       if (WEB_FILES.nodes) return;
@@ -138,120 +125,6 @@ mergeInto(LibraryManager.library, {
       HEAP32[(buf + 64) >> 2] = seconds;
       HEAP32[(buf + 72) >> 2] = seconds;
       HEAP32[(buf + 80) >> 2] = node.ino || 0;
-    },
-
-    // Reads what earlier visits stored for the folder dir into it; done(error)
-    // once that is in place. The folder exists (empty) from the start.
-    load: function (dir, done) {
-      var request;
-      try {
-        request = window.indexedDB.open(dir, WEB_FILES.DB_VERSION);
-      } catch (e) {
-        done(e);
-        return;
-      }
-      request.onupgradeneeded = function (event) {
-        var db = event.target.result;
-        var store = db.objectStoreNames.contains(WEB_FILES.DB_STORE)
-          ? event.target.transaction.objectStore(WEB_FILES.DB_STORE)
-          : db.createObjectStore(WEB_FILES.DB_STORE);
-        if (!store.indexNames.contains('timestamp'))
-          store.createIndex('timestamp', 'timestamp', { unique: false });
-      };
-      request.onerror = function (event) {
-        event.preventDefault();
-        done(request.error || 'cannot open');
-      };
-      request.onsuccess = function () {
-        var db = request.result;
-        var stored = new Map();
-        var transaction;
-        try {
-          transaction = db.transaction([WEB_FILES.DB_STORE], 'readonly');
-        } catch (e) {
-          done(e);
-          return;
-        }
-        var cursor_request = transaction.objectStore(WEB_FILES.DB_STORE).openCursor();
-        var found = [];
-        cursor_request.onsuccess = function () {
-          var cursor = cursor_request.result;
-          if (!cursor) return;
-          found.push([String(cursor.key), cursor.value]);
-          cursor.continue();
-        };
-        transaction.onerror = function (event) {
-          event.preventDefault();
-          done(transaction.error || 'cannot read');
-        };
-        transaction.oncomplete = function () {
-          found.sort(function (a, b) { return a[0].length - b[0].length; });
-          found.forEach(function (entry) {
-            var path = WEB_FILES.resolve(entry[0]), value = entry[1] || {};
-            if (!path || !path.startsWith(dir + '/')) return;
-            var kind = (value.mode | 0) & 0xf000;
-            if (kind === WEB_FILES.S_IFDIR) {
-              if (!WEB_FILES.nodes.has(path)) WEB_FILES.mkdir(path);
-              stored.set(path, 0);
-            } else if (kind === WEB_FILES.S_IFREG && !WEB_FILES.nodes.has(path) &&
-                       !WEB_FILES.check_parent(path)) {
-              var bytes = value.contents instanceof Uint8Array ? value.contents
-                : new Uint8Array(value.contents || 0);
-              var node = WEB_FILES.new_file(bytes);
-              if (value.timestamp instanceof Date) node.mtime = value.timestamp.getTime();
-              WEB_FILES.nodes.set(path, node);
-              stored.set(path, node.version);
-            }
-          });
-          WEB_FILES.database = db;
-          WEB_FILES.stored = stored;
-          done(null);
-        };
-      };
-    },
-
-    // Copies the folder's files that changed since the last copy to the
-    // storage, and removes there what is gone here; done(error).
-    store: function (dir, done) {
-      var db = WEB_FILES.database, stored = WEB_FILES.stored;
-      if (!db) {
-        done('the storage is not open');
-        return;
-      }
-      var transaction;
-      try {
-        transaction = db.transaction([WEB_FILES.DB_STORE], 'readwrite');
-      } catch (e) {
-        done(e);
-        return;
-      }
-      var store = transaction.objectStore(WEB_FILES.DB_STORE);
-      var now = new Map();
-      WEB_FILES.nodes.forEach(function (node, path) {
-        if (!path.startsWith(dir + '/')) return;
-        now.set(path, node.dir ? 0 : node.version);
-        if (stored.has(path) && stored.get(path) === (node.dir ? 0 : node.version)) return;
-        if (node.dir) {
-          store.put({ timestamp: new Date(), mode: WEB_FILES.S_IFDIR | 0x1ff }, path);
-        } else {
-          store.put({ timestamp: new Date(node.mtime), mode: WEB_FILES.S_IFREG | 0x1b6,
-                      contents: node.data.slice(0, node.size) }, path);
-        }
-      });
-      stored.forEach(function (version, path) {
-        if (!now.has(path)) store.delete(path);
-      });
-      transaction.oncomplete = function () {
-        WEB_FILES.stored = now;
-        done(null);
-      };
-      transaction.onerror = function (event) {
-        event.preventDefault();
-        done(transaction.error || 'cannot write');
-      };
-      transaction.onabort = function () {
-        done(transaction.error || 'the copy was abandoned');
-      };
     },
   },
 

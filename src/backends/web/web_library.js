@@ -1,5 +1,5 @@
 // The browser side of the web backend: what web_backend.cpp calls. The page
-// (web/page.js) owns the canvas and the keyboard and hands them over as Module.page.
+// (web/*.js) owns the canvas and the keyboard and hands them over as Module.page.
 
 mergeInto(LibraryManager.library, {
   web_trace_enabled: function () {
@@ -49,7 +49,7 @@ mergeInto(LibraryManager.library, {
   // (web_wait_files). Without IndexedDB (some private modes and embedded
   // browsers) the folder stays in memory: saves then last as long as the
   // page, and the page says so.
-  web_load_files__deps: ['$WEB_FILES'],
+  web_load_files__deps: ['$WEB_FILES', '$WEB_STORAGE'],
   web_load_files: function (dir) {
     var path = UTF8ToString(dir);
     var page = Module.page;
@@ -87,7 +87,7 @@ mergeInto(LibraryManager.library, {
     // program has drawn the title and waits (a task later), so the storage
     // costs the first picture nothing; a file open waits for it meanwhile.
     setTimeout(function () {
-      WEB_FILES.load(path, function (error) {
+      WEB_STORAGE.load(path, function (error) {
         if (error) in_memory('the browser storage cannot be read: ' + error);
         else wake();
       });
@@ -111,7 +111,7 @@ mergeInto(LibraryManager.library, {
 
   // Copies the in-memory files to the browser's storage. One copy at a time:
   // a request while one runs is served by another run after it.
-  web_save_files__deps: ['$WEB_FILES'],
+  web_save_files__deps: ['$WEB_STORAGE'],
   web_save_files: function () {
     var page = Module.page;
     if (page.saves_in_memory || !page.files_dir) return;
@@ -120,7 +120,7 @@ mergeInto(LibraryManager.library, {
       return;
     }
     page.saving = true;
-    WEB_FILES.store(page.files_dir, function (error) {
+    WEB_STORAGE.store(page.files_dir, function (error) {
       page.saving = false;
       if (error) console.error('poker: the game could not be stored in this browser: ' + error);
       else page.stats.saves++;

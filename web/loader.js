@@ -1,0 +1,132 @@
+// Loading the game: its code, compiling since the page's head (boot.js),
+// instantiated for the loader (poker.js) as Module, the rest of the code
+// fetched once the title is up, and the site's copy for offline play.
+'use strict';
+
+(function () {
+  var page = window.poker_page;
+  // Compiling since the page's head (boot.js).
+  var wasm_module = window.poker_code;
+  var canvas = document.getElementById('screen');
+
+  // A copy of the site for offline play (sw.js); not there on file:// pages.
+  // Asked for once the title is up: on a first visit the worker fetches the
+  // whole site again, which must not hold up the game's own first picture.
+  page.register_worker = function () {
+    if (page.worker_asked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    page.worker_asked = true;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('poker: no offline copy: ' + e);
+    });
+  };
+
+  function cannot_load(e) {
+    console.error('poker: the game could not be loaded: ' + e);
+    page.show_message('The game could not be loaded. Reload the page to try again.');
+  }
+
+  // The game's code comes in two parts. The page carries the functions the
+  // title calls; the rest (rest.url, named by the build) comes once the title
+  // is on the screen.
+  // The first part reaches the rest through the shared table, whose slots
+  // hold placeholders until the rest's instance fills them. The game's first
+  // wait ends only once the rest is there, so the title's part is all it
+  // runs before. A placeholder called even so (a function missing from the
+  // build's list) fetches the rest there and then, and the game goes on.
+  var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null };
+  page.stats.rest_ms = 0;     // when the rest was in place
+  page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once
+
+  page.after_rest = function (wake) {
+    if (rest.ready) return wake;
+    return function () {
+      if (rest.ready) {
+        wake();
+      } else {
+        rest.waiting.push(wake);
+        page.load_rest();  // a page hidden before its first frame has not asked yet
+      }
+    };
+  };
+
+  function rest_in_place(module) {
+    if (rest.ready) return;
+    new WebAssembly.Instance(module, rest.imports);
+    rest.ready = true;
+    page.stats.rest_ms = performance.now();
+    var waiting = rest.waiting;
+    rest.waiting = [];
+    waiting.forEach(function (wake) { wake(); });
+  }
+
+  page.load_rest = function () {
+    if (rest.ready || rest.loading) return;
+    rest.loading = true;
+    fetch(rest.url).then(function (response) {
+      if (!response.ok) throw new Error(rest.url + ': ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      return WebAssembly.compile(bytes);
+    }).then(rest_in_place).catch(cannot_load);
+  };
+
+  function load_rest_now() {
+    page.stats.rest_early++;
+    console.warn('poker: the title called code from the rest of the game; fetched it at once');
+    var request = new XMLHttpRequest();
+    request.open('GET', rest.url, false);
+    // A synchronous request in a page cannot ask for bytes; this text is them.
+    request.overrideMimeType('text/plain; charset=x-user-defined');
+    request.send();
+    if (request.status !== 200) throw new Error(rest.url + ': ' + request.status);
+    var text = request.responseText, bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    rest_in_place(new WebAssembly.Module(bytes));
+  }
+
+  function with_placeholders(module, imports) {
+    var split = WebAssembly.Module.imports(module).some(function (i) { return i.module === 'placeholder'; });
+    if (!split) return imports;
+    rest.ready = false;
+    var all = Object.assign({}, imports);
+    all.placeholder = new Proxy({}, {
+      get: function (target, slot) {
+        return function () {
+          if (!rest.ready) load_rest_now();
+          return rest.table.get(Number(slot)).apply(null, arguments);
+        };
+      },
+    });
+    return all;
+  }
+
+  function instantiate(imports, done) {
+    wasm_module.then(function (module) {
+      // At once: a compiled module this small instantiates in well under a
+      // millisecond, and the promise form would wait for a later task.
+      var instance = new WebAssembly.Instance(module, with_placeholders(module, imports));
+      if (!rest.ready) {
+        rest.imports = Object.assign({ primary: instance.exports }, imports);
+        for (var name in instance.exports) {
+          if (instance.exports[name] instanceof WebAssembly.Table) rest.table = instance.exports[name];
+        }
+      }
+      done(instance, module);
+    }).catch(cannot_load);
+    return {};  // the exports come later, through done
+  }
+  // A screen reader then hands the keys to the game (role application), and
+  // nothing on the page takes the focus away from it. At the first frame: a
+  // focus now would work out the page's style before the game starts.
+  window.requestAnimationFrame(function () { canvas.focus(); });
+
+  window.Module = {
+    page: page,
+    instantiateWasm: instantiate,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function () {
+      page.show_message('The game stopped because of an error. Reload the page to start again.');
+    },
+  };
+})();
