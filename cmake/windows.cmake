@@ -5,7 +5,8 @@ target_compile_definitions(poker_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND
 enable_language(RC)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows.rc.in ${CMAKE_BINARY_DIR}/generated/poker.rc @ONLY)
 set(_rc ${CMAKE_BINARY_DIR}/generated/poker.rc)
-set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS ${POKER_ICO})
+set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS
+  "${POKER_ICO};${CMAKE_CURRENT_LIST_DIR}/windows.manifest")
 target_sources(poker-headless PRIVATE ${_rc})
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/backends/win32/*.cpp)

@@ -24,4 +24,4 @@ fi
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DPOKER_TESTS=OFF -DPOKER_WERROR=ON >"$out.configure.log" 2>&1 ||
     { cat "$out.configure.log"; exit 1; }
-cmake --build "$out" -j6
+cmake --build "$out" -j "${POKER_JOBS:-6}"

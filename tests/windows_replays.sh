@@ -56,5 +56,13 @@ for keys in "$replays"/*.keys; do
     fi
 done
 [ "$count" -gt 0 ] || die "no golden replays in $replays"
+
+# A save folder named outside ASCII: the name reaches the system whole (the
+# programs run in UTF-8), and the game lands in it byte for byte.
+folder=$tmp/Spiele-ü-♠
+(cd "$tmp" && wine "$exe" --saves "$folder" --seed "$(head -n1 "$replays/press_game.keys" | cut -d' ' -f3)" \
+    --keys "$replays/press_game.keys" >/dev/null 2>&1) || fail "--saves '$folder': the run failed"
+diff -r "$replays/press_game.after" "$folder" >"$tmp/unicode.diff" 2>&1 ||
+    fail "--saves '$folder': $(head -n 3 "$tmp/unicode.diff")"
 echo "$count golden replays run under Wine, $failures failed"
 [ "$failures" = 0 ]
