@@ -1,5 +1,7 @@
 # Shared by the Wine tests (sourced): a Wine prefix of the build's own, made
 # once, and one Wine server kept up for the whole test so each run starts fast.
+# A test with a window calls wine_ready once its X server is up: the session's
+# desktop keeps the display it started with.
 
 # $1 = the prefix folder. False (and a SKIP line) when Wine is not installed.
 wine_ready() {
@@ -16,12 +18,19 @@ wine_ready() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
         wineboot -i >/dev/null 2>&1 || { echo "FAIL: wineboot could not make $WINEPREFIX"; exit 1; }
+        # Its session's desktop took the display of the moment (perhaps none):
+        # the test's own programs start a session of their own.
+        wineserver -k >/dev/null 2>&1
+        wineserver -w >/dev/null 2>&1
     fi
     wineserver -p >/dev/null 2>&1
+    wine_started=1
     return 0
 }
 
+# Ends the server of the test's own prefix (never one the user runs).
 wine_stop() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+    [ "${wine_started:-0}" = 1 ] && wineserver -k >/dev/null 2>&1
+    wine_started=0
     return 0
 }

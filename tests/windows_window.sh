@@ -17,7 +17,6 @@ done
 
 # shellcheck source=windows_support.sh
 . "$(dirname "$0")/windows_support.sh"
-wine_ready "$prefix" || exit 77
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
 
@@ -33,6 +32,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+start_xvfb "$tmp"
+wine_ready "$prefix" || exit 77
+
 # What a window manager's close button sends (no window manager runs here).
 cc -O2 -Wall -Wextra "$(dirname "$0")/windows_close.c" -lX11 -o "$tmp/close_window" ||
     die "cannot build the close helper"
@@ -42,8 +44,6 @@ appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming'
 [ -n "$appdata" ] || die "no AppData/Roaming in $WINEPREFIX"
 settings=$appdata/Poker/window
 rm -f "$settings"
-
-start_xvfb "$tmp"
 
 # The expected title: the headless runner's screenshot at its first key wait.
 mkdir -p "$tmp/shots" "$tmp/saves"
