@@ -214,6 +214,11 @@ click() {
     sleep 0.5
 }
 click 320 240 # the title goes on
+# On the main menu the wheel moves the arrow as the arrow keys do: a notch
+# down is Down (two codes), a notch up is Up; the arrow is back on Start Game.
+client
+xdotool mousemove --sync $((px + 320)) $((py + 240)) click 5 click 4
+sleep 0.5
 click 300 40  # Start Game
 keys 1 Return # the bet is typed
 wait_for 15 shows_table || fail "presses did not lead to the table"
@@ -224,8 +229,8 @@ for ((i = 0; i < 40; i++)); do
 done
 wait_exit "$poker_pid" 5 || fail "Esc did not end the spoken game"
 poker_pid=""
-got=$(grep '^press' "$tmp/press.log" | tr '\n' '|')
-[ "$got" = "press 320 240 1|press 300 40 1|" ] || fail "presses: got '$got'"
+got=$(grep -E '^(press|wheel)' "$tmp/press.log" | tr '\n' '|')
+[ "$got" = "press 320 240 1|wheel 1 2|wheel -1 2|press 300 40 1|" ] || fail "presses: got '$got'"
 if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
     tr -d '\r' <"$tmp/poker.err" | grep -q '^poker: no speech: .*; playing on without it$'; }; then
     fail "with --speak stderr was: $(head -n 3 "$tmp/poker.err")"

@@ -270,8 +270,11 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         wheel_rest += GET_WHEEL_DELTA_WPARAM(w);
         int notches = wheel_rest / WHEEL_DELTA;
         wheel_rest -= notches * WHEEL_DELTA;
-        if (notches != 0)
-            press_wheel(-notches);
+        if (notches != 0) {
+            char line[48];
+            std::snprintf(line, sizeof line, "wheel %d %d", -notches, press_wheel(-notches));
+            log_line(line);
+        }
         return 0;
     }
     default:

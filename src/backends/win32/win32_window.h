@@ -68,6 +68,7 @@ void save_window_settings(const window_settings& s);
 void push_keys_for_key(WPARAM virtual_key);
 void push_keys_for_char(WPARAM character);
 // Notes a press at picture pixel (x, y) that queued n codes, and any line of
-// the window's own, in the key log the window test reads (POKER_KEY_LOG).
+// the window's own (wheel notches, where the client area is), in the key log
+// the window test reads (POKER_KEY_LOG).
 void log_press(int x, int y, int n);
 void log_line(const char* line);
