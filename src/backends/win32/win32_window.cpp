@@ -418,10 +418,11 @@ void win32_window::take_messages()
     }
 }
 
-void win32_window::wait_messages(DWORD ms)
+bool win32_window::wait_messages(DWORD ms)
 {
     // Nothing runs while it waits: the thread sleeps until a message or the time.
-    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_TIMEOUT;
 }
 
 void win32_window::check_closed() const
@@ -487,17 +488,25 @@ void win32_window::idle_polling_keys()
     }
     idle_generation = generation;
     int before = queued_keys();
+    // The queue is looked at only when the wait says something came: under
+    // Wine each look is a call to its server, once a frame for nothing.
+    bool look = true;  // until a wait has timed out with the queue empty
     for (DWORD left; (left = ms_until(next_frame, now_us())) > 0;) {
-        wait_messages(left);
+        look = wait_messages(left);
+        if (!look)
+            continue;
         take_messages();
+        look = false;
         check_closed();
         if (queued_keys() != before)
             return;  // the program reads it at once: no need to show this pass
     }
-    take_messages();
-    check_closed();
-    if (queued_keys() != before)
-        return;
+    if (look) {
+        take_messages();
+        check_closed();
+        if (queued_keys() != before)
+            return;
+    }
     if (dirty())
         present();
 }

@@ -25,8 +25,9 @@ public:
 
 private:
     void take_messages();
-    // Sleeps until a message comes or ms pass (INFINITE: until a message).
-    void wait_messages(DWORD ms);
+    // Sleeps until a message comes or ms pass (INFINITE: until a message);
+    // false when the time ran out with nothing in the queue.
+    bool wait_messages(DWORD ms);
     void check_closed() const;
     bool dirty() const;
     void present();
