@@ -64,5 +64,12 @@ folder=$tmp/Spiele-ü-♠
     --keys "$replays/press_game.keys" >/dev/null 2>&1) || fail "--saves '$folder': the run failed"
 diff -r "$replays/press_game.after" "$folder" >"$tmp/unicode.diff" 2>&1 ||
     fail "--saves '$folder': $(head -n 3 "$tmp/unicode.diff")"
+
+# A folder named the Windows way: backslashes, missing parents, a separator at the end.
+nested=$(winepath -w "$tmp/nested" 2>/dev/null)'\one\two\'
+(cd "$tmp" && wine "$exe" --saves "$nested" --seed "$(head -n1 "$replays/press_game.keys" | cut -d' ' -f3)" \
+    --keys "$replays/press_game.keys" >"$tmp/nested.out" 2>&1) || fail "--saves '$nested': $(head -c 300 "$tmp/nested.out")"
+diff -r "$replays/press_game.after" "$tmp/nested/one/two" >"$tmp/nested.diff" 2>&1 ||
+    fail "--saves '$nested': $(head -n 3 "$tmp/nested.diff")"
 echo "$count golden replays run under Wine, $failures failed"
 [ "$failures" = 0 ]

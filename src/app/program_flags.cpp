@@ -65,8 +65,14 @@ bool is_folder(const std::string& path)
 }
 
 // Creates each missing folder of dir; a drive ("C:") or a share's name is never made.
-bool make_folders_windows(const std::string& dir, std::string& why)
+bool make_folders_windows(const std::string& path, std::string& why)
 {
+    // Mended: the C library's stat refuses a folder named with a separator
+    // at its end, which made "--saves C:\Games\" a folder that was not one.
+    std::string dir = path;
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\') &&
+           dir[dir.size() - 2] != ':')
+        dir.pop_back();
     for (size_t at = 1; at <= dir.size(); at++) {
         if (at < dir.size() && dir[at] != '/' && dir[at] != '\\')
             continue;

@@ -176,6 +176,12 @@ void text_set_folder(const char* dir)
     folder = dir ? dir : "";
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
+#ifdef _WIN32
+    // Either separator, but a drive's root ("C:\") stays one.
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+           folder[folder.size() - 2] != ':')
+        folder.pop_back();
+#endif
 }
 
 bool text_open_read(text_in& in, const char* name)
