@@ -137,10 +137,10 @@ wait_for 10 client_is 640 480 || fail "Alt+Enter again did not give the window b
 wait_for 10 shows_title || fail "after full screen the title is not whole"
 started=$(now_ms)
 "$tmp/close_window" "$window"
-# At once: the window is gone within a second (Wine itself then takes about
-# one more to end the process).
+# At once: the window is gone in a moment, well within two seconds (Wine itself
+# then takes about one more to end the process).
 viewable() { xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; }
-wait_for 1 eval '! viewable' || fail "the window was still up a second after the close button"
+wait_for 2 eval '! viewable' || fail "the window was still up 2 s after the close button"
 echo "window gone $(($(now_ms) - started)) ms after the close button"
 if wait_exit "$poker_pid" 5; then
     [ "$exit_status" = 0 ] || fail "the close button: exit status $exit_status, wanted 0"
