@@ -57,6 +57,15 @@ for keys in "$replays"/*.keys; do
 done
 [ "$count" -gt 0 ] || die "no golden replays in $replays"
 
+# Through the standard streams (a script piped in, the transcript piped out):
+# binary, so no "\n" gains a "\r" on the way.
+mkdir -p "$tmp/piped"
+(cd "$tmp/piped" && wine "$exe" --frames --seed "$(head -n1 "$replays/round_wilds.keys" | cut -d' ' -f3)" \
+    --keys - --transcript - <"$replays/round_wilds.keys" >"$tmp/piped.transcript" 2>/dev/null) ||
+    fail "round_wilds through pipes: the run failed"
+cmp -s "$tmp/piped.transcript" "$replays/round_wilds.transcript" ||
+    fail "round_wilds through pipes: the transcript differs ($(wc -c <"$tmp/piped.transcript") bytes, wanted $(wc -c <"$replays/round_wilds.transcript"))"
+
 # A save folder named outside ASCII: the name reaches the system whole (the
 # programs run in UTF-8), and the game lands in it byte for byte.
 folder=$tmp/Spiele-ü-♠
