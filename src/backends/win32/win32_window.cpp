@@ -210,6 +210,7 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
             return 0;
         break;
     case WM_KEYDOWN:
+        pointer_hidden = fullscreen;
         push_keys_for_key(w);
         return 0;
     case WM_CHAR:
@@ -218,6 +219,22 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
     case WM_LBUTTONDOWN:
         press(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
         return 0;
+    case WM_MOUSEMOVE:
+        // A real move (Windows also sends one when the window moves under it).
+        if (l != last_pointer) {
+            last_pointer = l;
+            if (pointer_hidden) {
+                pointer_hidden = false;
+                SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+            }
+        }
+        break;
+    case WM_SETCURSOR:
+        if (pointer_hidden && LOWORD(l) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
     case WM_MOUSEWHEEL: {
         // Away from the player is up; a fine wheel adds up to whole notches.
         wheel_rest += GET_WHEEL_DELTA_WPARAM(w);
@@ -257,8 +274,10 @@ void win32_window::set_fullscreen(bool on)
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
     }
     fullscreen = on;
-    // The old program had no pointer; in full screen it stays out of the picture.
-    ShowCursor(on ? FALSE : TRUE);
+    // The old program had no pointer; in full screen it hides until the mouse
+    // moves (presses play the game too).
+    pointer_hidden = on;
+    SetCursor(on ? nullptr : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
     place_picture();
 }
 

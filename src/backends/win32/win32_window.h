@@ -51,7 +51,9 @@ private:
     bool fullscreen = false;
     bool opened = false;  // fully open: its size is worth remembering at close
     WINDOWPLACEMENT windowed {};
-    int wheel_rest = 0;  // wheel movement short of a notch, kept for the next
+    int wheel_rest = 0;           // wheel movement short of a notch, kept for the next
+    bool pointer_hidden = false;  // in full screen, from a key until the mouse moves
+    LPARAM last_pointer = -1;     // where the last mouse move was
     long long now_us() const;
 };
 
