@@ -237,5 +237,17 @@ if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
 fi
 [ -s "$tmp/poker.err" ] && echo "note: $(tr -d '\r' <"$tmp/poker.err")"
 
+# --- Full screen remembered: it opens so, and closed in full screen it keeps
+# the size it had outside.
+echo "1000 750 1" >"$settings"
+start_poker "$tmp/full.log"
+wait_for 10 client_is 1280 1024 || fail "the remembered full screen was not used: client ${cw}x${ch}"
+wait_for 10 shows_title || fail "opened in full screen the title is not the headless one"
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the game in full screen"
+poker_pid=""
+[ "$(cat "$settings" 2>/dev/null)" = "1000 750 1" ] ||
+    fail "closed in full screen it remembered '$(cat "$settings" 2>/dev/null)', wanted '1000 750 1'"
+
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]
