@@ -1,13 +1,11 @@
-// What the narrator costs: a table of ten cards with labels and a result line
-// waited on once, and one pass of the flashing banner, with speech off and on.
+// What the narrator costs: a round's table told and waited on once, and one
+// pass of the flashing banner, with speech off and on.
 #include "access/access.h"
 #include "access/speech.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -36,19 +34,21 @@ void table(benchmark::State& state)
     null_backend b;
     null_sink s;
     start(b, s, state.range(0) != 0);
+    told_card hand[5], backs[5];
+    bool kept[5] = {true, false, true, false, false};
+    for (int i = 0; i < 5; i++)
+        hand[i] = {3, i + 1};
+    told_hand pair {"a pair", 10, decider_form::of_value};
     for (auto _ : state) {
-        cleardevice();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-        for (int i = 1; i <= 5; i++) {
-            char name[24];
-            std::snprintf(name, sizeof name, "%d of hearts", i);
-            narrate_card(i * 100 - 60, 15, i * 100 + 25, 175, name);
-            setcolor(RED);
-            outtextxy(i * 100 - 55, 15, "K");
-            outtextxy(i * 100 - 20, 150, "K");
-            narrate_card(i * 100 - 60, 230, i * 100 + 25, 390, "face down");
-        }
-        outtextxy(50, 177, "You have a pair");
+        tell_screen();
+        tell_stakes("100", "10");
+        tell_hand(hand_owner::player, hand);
+        tell_hand(hand_owner::dealer, backs);
+        tell_hold(1, true);
+        tell_draw(hand_owner::player, kept, hand);
+        tell_hand(hand_owner::dealer, hand);
+        tell_draw(hand_owner::dealer, kept, hand);
+        tell_result(pair, pair, 2, "100");
         getch();
     }
     platform_stop();
@@ -62,6 +62,7 @@ void banner_pass(benchmark::State& state)
     null_sink s;
     start(b, s, state.range(0) != 0);
     settextstyle(EUROPEAN_FONT, HORIZ_DIR, 3);
+    tell_message("YOU WIN!", true);
     int colour = 0;
     for (auto _ : state) {
         setcolor(colour = (colour + 1) % 16);

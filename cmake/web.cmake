@@ -18,9 +18,10 @@ set_target_properties(poker-web PROPERTIES
   LINK_DEPENDS "${_web_library};${_web_files_library};${_web_storage_library}")
 
 # The waits that suspend the program: the key read, the timed sleep, the wait
-# for a display frame, and a file open's wait for the saved games. Only
-# functions that can reach one of these are instrumented.
-set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files)
+# for a display frame, a file open's wait for the saved games and its reading
+# them anew, and a save's wait for the lock on them. Only functions that can
+# reach one of these are instrumented.
+set(_web_async_imports web_wait_key,web_sleep,web_wait_frame,web_wait_files,web_refresh_files,web_lock_files)
 target_link_options(poker-web PRIVATE
   "SHELL:--js-library ${_web_library}"
   # Its own small file system in place of Emscripten's (web_files.js).
@@ -69,16 +70,19 @@ add_dependencies(poker-web poker-web-page)
 
 # Emscripten itself runs on Python, so the build has one.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-# The code in two: what the title calls goes inside the page, and the rest
-# beside it, fetched once the title is up (loader.js).
+# The code in two: what the title can call goes inside the page, and the rest
+# beside it, fetched once the title is up (loader.js). The title's part is
+# worked out from the linked code at each build: all that main reaches except
+# through play_games, the function that holds the games after the title
+# (src/main.cpp). Without that function the whole code stays in the page.
 find_program(WASM_SPLIT wasm-split REQUIRED)
 add_custom_command(
   OUTPUT ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/cmake/web_split.py
           ${_web_code_dir}/poker.wasm ${_web_code_dir}/poker.js.symbols
-          ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${WASM_SPLIT}
+          play_games ${WASM_SPLIT}
           ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
-  DEPENDS poker-web ${CMAKE_SOURCE_DIR}/web/title_functions.txt ${CMAKE_SOURCE_DIR}/cmake/web_split.py
+  DEPENDS poker-web ${CMAKE_SOURCE_DIR}/cmake/web_split.py ${CMAKE_SOURCE_DIR}/cmake/wasm_calls.py
   COMMENT "Splitting the game's code: the title's part and the rest"
   VERBATIM)
 # Every script and style sheet of web/ that the template names goes inside it.

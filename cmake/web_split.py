@@ -3,15 +3,21 @@
 inside the page, and the rest, which the page fetches once the title is up.
 
 The page's first picture waits for the browser to read all of the code that
-comes with it; the title calls only about a third of the functions.
+comes with it, and the title needs only part of it. Which part is worked out
+from the code at each build (wasm_calls.py): every function that the
+module's exports (main, and what the page calls) reach through calls, where a
+call through the table may reach any function of the table with its type, but
+not through AFTER_TITLE, the function that holds the games after the title.
+What only AFTER_TITLE reaches goes in the rest. Should no function bear that
+name any more, the whole code stays inside the page: slower to the first
+picture, but never wrong.
 
 The linked module has no names, so they come from the linker's symbol map
-(index:name, with \\xx escapes). The functions to keep are listed by name,
-one per line, in KEEP (a line that starts with '#' is a comment); a listed name that is not in
-the module stops the build, since the title would then call into the part
-that is not there yet. scripts/web_title_functions.js writes the list anew.
+(index:name, with \\xx escapes); a name matches with or without its
+parameter list. --leave-out NAME moves that function to the rest even so
+(the browser test's stale split).
 
-Usage: web_split.py WASM SYMBOLS KEEP WASM_SPLIT TITLE_OUT REST_OUT
+Usage: web_split.py [--leave-out NAME]... WASM SYMBOLS AFTER_TITLE WASM_SPLIT TITLE_OUT REST_OUT
 """
 import os
 import re
@@ -19,16 +25,7 @@ import subprocess
 import sys
 import tempfile
 
-
-def leb(data, at):
-    value = shift = 0
-    while True:
-        byte = data[at]
-        at += 1
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if byte < 0x80:
-            return value, at
+import wasm_calls
 
 
 def uleb(value):
@@ -39,52 +36,6 @@ def uleb(value):
         out.append(byte | (0x80 if value else 0))
         if not value:
             return bytes(out)
-
-
-def sections(data):
-    if data[:8] != b"\0asm\x01\0\0\0":
-        sys.exit("web_split: not a wasm module")
-    at = 8
-    while at < len(data):
-        kind = data[at]
-        size, body = leb(data, at + 1)
-        yield kind, data[body:body + size]
-        at = body + size
-
-
-def function_count(data):
-    """Imported and defined functions, from the import and function sections."""
-    imported = defined = 0
-    for kind, body in sections(data):
-        if kind == 2:
-            count, at = leb(body, 0)
-            for _ in range(count):
-                for _ in range(2):  # module and field names
-                    length, at = leb(body, at)
-                    at += length
-                what = body[at]
-                at += 1
-                if what == 0:       # function: type index
-                    _, at = leb(body, at)
-                    imported += 1
-                elif what == 1:     # table: element type, limits
-                    at += 1
-                    flags, at = leb(body, at)
-                    _, at = leb(body, at)
-                    if flags & 1:
-                        _, at = leb(body, at)
-                elif what == 2:     # memory: limits
-                    flags, at = leb(body, at)
-                    _, at = leb(body, at)
-                    if flags & 1:
-                        _, at = leb(body, at)
-                elif what == 3:     # global: type, mutability
-                    at += 2
-                else:
-                    sys.exit(f"web_split: unknown import kind {what}")
-        elif kind == 3:
-            defined, _ = leb(body, 0)
-    return imported, defined
 
 
 def symbol_names(path):
@@ -107,39 +58,50 @@ def with_names(data, names):
     return data + bytes([0]) + uleb(len(payload)) + payload
 
 
-def keep_list(path):
-    with open(path, encoding="utf-8") as f:
-        lines = [line.rstrip("\n") for line in f]
-    return [line for line in lines if line.strip() and not line.startswith("#")]
+def title_functions(module, names, after_title, leave_out):
+    """What main and the page's calls into the code reach without entering
+    a function named after_title; after_title not found: everything."""
+    def named(f, wanted):
+        name = names[f]
+        return name == wanted or name.split("(", 1)[0] == wanted
+    cut = {f for f in module.calls if named(f, after_title)}
+    if not cut:
+        print(f"web_split: no function {after_title} in the code: the whole code goes inside the page",
+              file=sys.stderr)
+    keep = module.reachable(module.exports, cut)
+    return {f for f in keep if not any(named(f, n) for n in leave_out)}
 
 
 def main():
-    if len(sys.argv) != 7:
+    args = sys.argv[1:]
+    leave_out = []
+    while args[:1] == ["--leave-out"] and len(args) >= 2:
+        leave_out.append(args[1])
+        args = args[2:]
+    if len(args) != 6:
         sys.exit(__doc__)
-    wasm, symbols, keep, wasm_split, title_out, rest_out = sys.argv[1:]
+    wasm, symbols, after_title, wasm_split, title_out, rest_out = args
     with open(wasm, "rb") as f:
         data = f.read()
-    imported, defined = function_count(data)
+    try:
+        module = wasm_calls.Module(data)
+    except wasm_calls.WasmError as e:
+        sys.exit(f"web_split: {wasm}: {e}")
+    count = module.imported + len(module.calls)
     names = symbol_names(symbols)
-    if sorted(names) != list(range(imported + defined)):
-        sys.exit(f"web_split: {symbols} does not name the {imported + defined} functions of {wasm}")
-    wanted = keep_list(keep)
-    defined_names = {names[i] for i in range(imported, imported + defined)}
-    missing = [n for n in wanted if n not in defined_names]
-    if missing:
-        sys.exit("web_split: the title's functions are no longer all in the code; "
-                 "run node scripts/web_title_functions.js. Not found:\n  " + "\n  ".join(missing))
+    if sorted(names) != list(range(count)):
+        sys.exit(f"web_split: {symbols} does not name the {count} functions of {wasm}")
+    keep = title_functions(module, names, after_title, leave_out)
     with tempfile.TemporaryDirectory() as tmp:
         named = os.path.join(tmp, "named.wasm")
         listed = os.path.join(tmp, "keep.txt")
         # wasm-split does not match C++ names as the symbol map spells them
         # (parentheses, commas, spaces): it gets plain names made from the
         # index, one a line.
-        index_of = {names[i]: i for i in range(imported, imported + defined)}
         with open(named, "wb") as f:
             f.write(with_names(data, {i: f"f{i}" for i in names}))
         with open(listed, "w", encoding="utf-8") as f:
-            f.write("".join(f"f{index_of[n]}\n" for n in wanted))
+            f.write("".join(f"f{i}\n" for i in sorted(keep)))
         # The rest imports what it shares with the title's part from the
         # namespace "primary"; a call into the rest before it is there goes to
         # an import of the namespace "placeholder", named by its table slot.

@@ -23,5 +23,5 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # system libraries prebuilt, so nothing is built into its cache here.
 emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPOKER_TESTS=OFF \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$node" >/dev/null
-cmake --build "$out" -j"$(nproc)"
+cmake --build "$out" -j"${JOBS:-6}"
 echo "build-web: the page is in $out/site"

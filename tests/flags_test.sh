@@ -45,6 +45,19 @@ for prog in "$headless" "$window"; do
     [ "$status" = 2 ] || fail "$name --saves= with nothing: status $status"
 done
 
+# The window's speech rate: a whole number from -100 to 100, refused before
+# any window opens otherwise.
+for bad in "" 101 -101 fast 5x; do
+    run "$window" --speak-rate "$bad"
+    [ "$status" = 2 ] && grep -q -- '--speak-rate needs a whole number from -100 to 100' <<<"$err" ||
+        fail "poker --speak-rate '$bad': status $status, stderr '$err'"
+done
+run "$window" --speak-rate
+[ "$status" = 2 ] || fail "poker --speak-rate with nothing: status $status"
+run "$window" --help
+grep -q -- '--speak-rate N' <<<"$out" && grep -q 'F2' <<<"$out" ||
+    fail "poker --help names neither --speak-rate nor F2: '$out'"
+
 # $1 = folder to run in; the rest are flags and environment set by the caller.
 play_save() {
     local dir=$1

@@ -20,13 +20,21 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 
 start_xvfb "$tmp"
 
-# Starts `poker --speak` in the temporary folder, speaking to address $1.
+# The window's settings (its size, the speech rate) stay in the temporary folder.
+export XDG_CONFIG_HOME="$tmp/config"
+
+# Starts `poker --speak` (or with the flags $2...) in the temporary folder,
+# speaking to address $1.
 launch_poker() {
-    (cd "$tmp" && exec "${default_signals[@]}" env SPEECHD_ADDRESS="$1" "$poker" --speak \
+    local address=$1
+    shift
+    local flags=("$@")
+    [ ${#flags[@]} -gt 0 ] || flags=(--speak)
+    (cd "$tmp" && exec "${default_signals[@]}" env SPEECHD_ADDRESS="$address" "$poker" "${flags[@]}" \
         >"$tmp/poker.out" 2>"$tmp/poker.err") &
     poker_pid=$!
 }
-start_poker() { start_with_window "$tmp/poker.err" launch_poker "$1"; }
+start_poker() { start_with_window "$tmp/poker.err" launch_poker "$@"; }
 
 said() {
     grep -qx -- "$1" "$tmp/said.txt" 2>/dev/null
@@ -65,26 +73,33 @@ EOF
     speechd_pid=$!
     wait_for 15 test -S "$tmp/speechd.sock" || die "speech-dispatcher did not start: $(cat "$tmp/speechd.out")"
 
-    start_poker "unix_socket:$tmp/speechd.sock"
+    start_poker "unix_socket:$tmp/speechd.sock" --speak-rate 40
     hear "Press any key..."
     hear "ace of spades"
     keys space
-    hear "Start Game, chosen"
+    hear "Start Game, 1 of 5"
     keys Return
     hear 'Your bet: $0'
     keys 1
     hear 'Your bet: $10'
     keys Return
-    hear '^top row: [a-z]+ of (clubs|spades|hearts|diamonds)(, [a-z]+ of (clubs|spades|hearts|diamonds)){4}$' -E
-    hear "bottom row: all face down"
+    hear '^Your hand: [a-z]+ of (clubs|spades|hearts|diamonds)(, [a-z]+ of (clubs|spades|hearts|diamonds)){4}$' -E
+    hear "Dealer's hand: face down"
     keys 2
-    hear '^HOLDING card 2, [a-z]+ of [a-z]+$' -E
+    hear '^Holding card 2, [a-z]+ of [a-z]+$' -E
+    # F2 says the whole table again, and the game never sees it.
+    keys F2
+    hear '^Holding card 2$' -E
+    # The service hands its output module one sentence at a time.
+    hear '^Your money: \$100\.' -E
+    hear '^ ?Your bet: \$10\.$' -E
     keys Return
     hear '^You have ' -E
-    hear '^I have ' -E
-    hear '^YOU (WIN|LOSE|TIE)!$' -E
+    hear '^Dealer has ' -E
+    hear '^(You (win|lose) \$10\.|A tie\.)' -E
+    hear '^ ?You have \$(90|100|110)\.$' -E
     keys Escape
-    hear "Continue, chosen"
+    hear "Continue, 1 of 5"
     keys Escape
     hear "Goodbye!"
     if wait_exit "$poker_pid" 15; then
@@ -93,6 +108,9 @@ EOF
         fail "with speech the game did not end after Goodbye!"
     fi
     poker_pid=""
+    # The rate is remembered with the window's size.
+    [ "$(cut -d' ' -f4 "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)" = 40 ] ||
+        fail "the speech rate was not remembered: '$(cat "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)'"
     [ -s "$tmp/poker.err" ] && fail "with a speech service stderr was: $(cat "$tmp/poker.err")"
     kill "$speechd_pid" 2>/dev/null
     wait "$speechd_pid" 2>/dev/null

@@ -79,8 +79,8 @@ const std::map<std::string, std::set<std::string>> allowed = {
 // draws and tells, it never reads the picture back, drives the backend or
 // starts the ways in.
 const std::set<std::string> backend_only = {
-    "platform/backend.h",  "platform/picture.h", "platform/internal.h",
-    "platform/listener.h", "access/access.h",    "access/narrator.h",
+    "platform/backend.h", "platform/picture.h", "platform/internal.h",     "platform/listener.h",
+    "access/access.h",    "access/narrator.h",  "access/narrator_words.h",
 };
 
 bool names_window_system(const std::string& inc)

@@ -1,10 +1,14 @@
-// The narrator: small screens drawn through the platform and the screens'
+// The narrator: what the screens tell it, directly or through the screens'
 // own code, and what it says for them, how urgently, and when it cuts in.
 #include "access/narrator.h"
+#include "access/speech.h"
 #include "backends/headless/headless.h"
+#include "harness.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
 #include "round/round.h"
+#include "saves/save_files.h"
+#include "saves/saves.h"
 #include "screens/screens.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +67,7 @@ capture narrate(const std::string& keys, const std::function<void()>& fn)
 using lines = std::vector<std::string>;
 
 // A narrator started anew, without a wait between, says nothing of what the
-// last one was shown.
+// last one was told.
 TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
 {
     capture first, second;
@@ -72,9 +76,9 @@ TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
     o.seed = 5;
     o.program = [&] {
         narrator_start(&first);
-        outtextxy(10, 10, "Left over");
+        tell_message("Left over");
         narrator_start(&second);
-        outtextxy(10, 40, "Fresh");
+        tell_message("Fresh");
         getch();
     };
     headless_result r = run_headless(o);
@@ -86,112 +90,195 @@ TEST(Narrator, AStartForgetsTheLastNarratorsScreen)
 TEST(Narrator, CardsAreSaidRankThenSuit)
 {
     struct {
-        int suit, value, face_up;
+        told_card card;
         const char* words;
     } cases[] = {
-        {1, 1, 1, "ace of clubs"},    {2, 2, 1, "two of spades"},
-        {3, 3, 1, "three of hearts"}, {4, 4, 1, "four of diamonds"},
-        {1, 5, 1, "five of clubs"},   {2, 6, 1, "six of spades"},
-        {3, 7, 1, "seven of hearts"}, {4, 8, 1, "eight of diamonds"},
-        {1, 9, 1, "nine of clubs"},   {2, 10, 1, "ten of spades"},
-        {3, 11, 1, "jack of hearts"}, {4, 12, 1, "queen of diamonds"},
-        {1, 13, 1, "king of clubs"},  {3, 13, 0, "face down"},
+        {{1, 1}, "ace of clubs"},     {{2, 2}, "two of spades"},     {{3, 3}, "three of hearts"},
+        {{4, 4}, "four of diamonds"}, {{1, 5}, "five of clubs"},     {{2, 6}, "six of spades"},
+        {{3, 7}, "seven of hearts"},  {{4, 8}, "eight of diamonds"}, {{1, 9}, "nine of clubs"},
+        {{2, 10}, "ten of spades"},   {{3, 11}, "jack of hearts"},   {{4, 12}, "queen of diamonds"},
+        {{1, 13}, "king of clubs"},   {{3, 0}, "face down"},         {{5, 3}, "a card"},
+        {{2, 14}, "a card"},
     };
     for (const auto& c : cases) {
         capture got = narrate("x", [&] {
-            cleardevice();
-            draw_card_xy(c.suit, c.value, 277, 157, c.face_up);
+            tell_screen();
+            tell_card(c.card);
             getch();
         });
-        // The rank labels drawn on the face are not said as texts of their own.
-        EXPECT_EQ(got.texts(), lines {c.words}) << c.suit << " " << c.value;
+        EXPECT_EQ(got.texts(), lines {c.words}) << c.card.suit << " " << c.card.value;
     }
 }
 
-// A table of two rows, as the round lays it out.
-void deal_table(const int top[5][2], bool face_up_bottom)
+const told_card hand_a[5] = {{2, 1}, {3, 10}, {1, 2}, {4, 12}, {2, 13}};
+const told_card backs[5] = {};
+
+// Contains want in order, other lines between allowed.
+bool said_in_order(const lines& got, const lines& want)
 {
-    cleardevice();
-    for (int i = 1; i <= 5; i++) {
-        draw_card_xy(top[i - 1][0], top[i - 1][1], i * 100 - 60, 15, 1);
-        draw_card_xy(1, i, i * 100 - 60, 230, face_up_bottom ? 1 : 0);
-    }
+    size_t k = 0;
+    for (const std::string& g : got)
+        if (k < want.size() && g == want[k])
+            k++;
+    return k == want.size();
 }
 
-const int hand_a[5][2] = {{2, 1}, {3, 10}, {1, 2}, {4, 12}, {2, 13}};
+std::string joined(const lines& l)
+{
+    std::string s;
+    for (const std::string& x : l)
+        s += "\n  " + x;
+    return s;
+}
 
-TEST(Narrator, AHandIsSaidWholeWheneverItChanges)
+TEST(Narrator, HandsAreSaidByOwnerAndTheDrawSaysWhatIsNew)
 {
     capture got = narrate("x x x", [&] {
-        deal_table(hand_a, false);
+        tell_screen();
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, backs);
         getch();
-        // One card replaced: the whole row again, positions in order.
-        draw_card_xy(4, 5, 240, 15, 1);
+        told_card drawn[5] = {hand_a[0], {1, 11}, {4, 5}, hand_a[3], hand_a[4]};
+        const bool kept[5] = {true, false, false, true, true};
+        tell_draw(hand_owner::player, kept, drawn);
         getch();
-        // Turned face up, then one card drawn over before the next wait: the
-        // row as it stood, then as it ends.
-        for (int i = 1; i <= 5; i++)
-            draw_card_xy(3, i + 5, i * 100 - 60, 230, 1);
-        draw_card_xy(1, 1, 440, 230, 1);
+        told_card dealer[5] = {{3, 9}, {1, 9}, {2, 4}, {3, 13}, {4, 6}};
+        tell_hand(hand_owner::dealer, dealer);
+        const bool pair_kept[5] = {true, true, false, false, false};
+        told_card after[5] = {{3, 9}, {1, 9}, {2, 3}, {3, 12}, {4, 1}};
+        tell_draw(hand_owner::dealer, pair_kept, after);
         getch();
     });
     EXPECT_EQ(got.texts(),
-              (lines {"top row: ace of spades, ten of hearts, two of clubs, queen of diamonds, "
+              (lines {"Your hand: ace of spades, ten of hearts, two of clubs, queen of diamonds, "
                       "king of spades",
-                      "bottom row: all face down",
-                      "top row: ace of spades, ten of hearts, five of diamonds, queen of diamonds, "
-                      "king of spades",
-                      "bottom row: six of hearts, seven of hearts, eight of hearts, nine of "
-                      "hearts, ten of hearts",
-                      "bottom row: six of hearts, seven of hearts, eight of hearts, nine of "
-                      "hearts, ace of clubs"}));
+                      "Dealer's hand: face down", "You drew two: jack of clubs, five of diamonds",
+                      "Your hand: ace of spades, jack of clubs, five of diamonds, queen of "
+                      "diamonds, king of spades",
+                      "Dealer's hand: nine of hearts, nine of clubs, four of spades, king of "
+                      "hearts, six of diamonds",
+                      "Dealer keeps the pair of nines and draws three: three of spades, queen of "
+                      "hearts, ace of diamonds"}));
+    for (const auto& l : got.lines)
+        EXPECT_FALSE(l.assertive) << l.text;  // the hands are the flow
 }
 
-TEST(Narrator, HoldingOnAndOffNamesTheCardAndTheDrawSaysOnlyTheHand)
+TEST(Narrator, TheDrawsWords)
 {
-    capture got = narrate("x x x x x", [&] {
-        deal_table(hand_a, false);
+    // Kept cards by value (values as cards are told, 1..13), what was drawn.
+    struct {
+        hand_owner who;
+        bool kept[5];
+        told_card cards[5];
+        const char* words;
+    } cases[] = {
+        {hand_owner::player,
+         {true, true, true, true, true},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
+         "You drew no cards"},
+        {hand_owner::player,
+         {false, true, true, true, true},
+         {{2, 12}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
+         "You drew one: queen of spades"},
+        {hand_owner::dealer,
+         {true, true, true, true, true},
+         {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}},
+         "Dealer keeps all five"},
+        {hand_owner::dealer,
+         {false, false, false, true, false},
+         {{1, 2}, {1, 3}, {1, 4}, {3, 1}, {1, 6}},
+         "Dealer keeps the ace and draws four: two of clubs, three of clubs, four of clubs, six "
+         "of clubs"},
+        {hand_owner::dealer,
+         {true, false, true, true, true},
+         {{1, 7}, {2, 9}, {3, 7}, {4, 2}, {2, 7}},
+         "Dealer keeps three sevens and the two and draws one: nine of spades"},
+        {hand_owner::dealer,
+         {true, true, false, true, true},
+         {{1, 8}, {2, 8}, {3, 5}, {4, 11}, {2, 11}},
+         "Dealer keeps the pair of eights and the pair of jacks and draws one: five of hearts"},
+    };
+    for (const auto& c : cases) {
+        capture got = narrate("x", [&] {
+            tell_screen();
+            tell_draw(c.who, c.kept, c.cards);
+            getch();
+        });
+        ASSERT_FALSE(got.texts().empty());
+        EXPECT_EQ(got.texts()[0], c.words);
+    }
+}
+
+TEST(Narrator, TheResultSaysTheRanksWhatItCostAndTheMoney)
+{
+    struct {
+        told_hand player, dealer;
+        int winner;
+        const char* bet;
+        const char* money;
+        lines want;
+    } cases[] = {
+        {{"a pair", 10, decider_form::of_value},
+         {"nothing", 13, decider_form::high},
+         1,
+         "20",
+         "120",
+         {"You have a pair of tens", "Dealer has nothing, king high",
+          "You win $20. You have $120."}},
+        {{"two pair", 14, decider_form::values_high},
+         {"a full house", 3, decider_form::values},
+         0,
+         "10",
+         "90",
+         {"You have two pair, aces high", "Dealer has a full house, threes",
+          "You lose $10. You have $90."}},
+        {{"a flush", 12, decider_form::high},
+         {"a flush", 12, decider_form::high},
+         2,
+         "50",
+         "100",
+         {"You have a flush, queen high", "Dealer has a flush, queen high",
+          "A tie. You have $100."}},
+        {{"an Oklahoma", 9, decider_form::none},
+         {"three of a kind", 2, decider_form::values},
+         1,
+         "10",
+         "110",
+         {"You have an Oklahoma", "Dealer has three of a kind, twos",
+          "You win $10. You have $110."}},
+    };
+    for (const auto& c : cases) {
+        capture got = narrate("x", [&] {
+            tell_screen();
+            tell_stakes("100", c.bet);
+            tell_result(c.player, c.dealer, c.winner, c.money);
+            getch();
+        });
+        EXPECT_EQ(got.texts(), c.want);
+        for (const auto& l : got.lines)
+            EXPECT_TRUE(l.assertive) << l.text;
+    }
+}
+
+TEST(Narrator, HoldingOnAndOffNamesTheCard)
+{
+    capture got = narrate("x x x x", [&] {
+        tell_screen();
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, backs);
         getch();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-        setcolor(WHITE);
-        outtextxy(240, 177, "HOLDING");
+        tell_hold(3, true);
         getch();
-        outtextxy(440, 177, "HOLDING");
+        tell_hold(5, true);
         getch();
-        setcolor(BLACK);
-        outtextxy(240, 177, "HOLDING");
-        getch();
-        // The draw: every label erased, unheld cards replaced.
-        outtextxy(440, 177, "HOLDING");
-        draw_card_xy(1, 3, 40, 15, 1);
+        tell_hold(3, false);
         getch();
     });
     lines t = got.texts();
-    ASSERT_EQ(t.size(), 6u);
-    EXPECT_EQ(t[2], "HOLDING card 3, two of clubs");
-    EXPECT_EQ(t[3], "HOLDING card 5, king of spades");
-    EXPECT_EQ(t[4], "HOLDING off card 3, two of clubs");
-    EXPECT_EQ(
-        t[5],
-        "top row: three of clubs, ten of hearts, two of clubs, queen of diamonds, king of spades");
-}
-
-TEST(Narrator, BlackTextIsAnEraseAndNeverSaid)
-{
-    capture got = narrate("x x", [&] {
-        cleardevice();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");
-        getch();
-        setcolor(BLACK);
-        outtextxy(85, 40, "Sam");
-        outtextxy(85, 70, "Never shown");
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");  // drawn again as it stood: nothing new
-        getch();
-    });
-    EXPECT_EQ(got.texts(), lines {"Sam"});
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[2], "Holding card 3, two of clubs");
+    EXPECT_EQ(t[3], "Holding card 5, king of spades");
+    EXPECT_EQ(t[4], "Not holding card 3, two of clubs");
 }
 
 TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
@@ -206,37 +293,153 @@ TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
         EXPECT_FALSE(l.assertive) << l.text;
 }
 
-TEST(Narrator, TheArrowsRowIsSaidAsChosenWhenItMoves)
+TEST(Narrator, TheArrowSaysItsItemAndPlaceWhenItMoves)
 {
     capture got = narrate("<down><down><up>x<enter>", [] { menu(); });
     lines want {"Main Menu:",         "Start Game",        "Load Game",
                 "Instructions",       "Options",           "Exit",
-                "Start Game, chosen", "Load Game, chosen", "Instructions, chosen",
-                "Load Game, chosen"};
+                "Start Game, 1 of 5", "Load Game, 2 of 5", "Instructions, 3 of 5",
+                "Load Game, 2 of 5"};
     EXPECT_EQ(got.texts(), want);
-    // A new screen and each move cut in; the arrow's 0 code and the x change nothing.
+    // A new screen and each move cut in; the arrow's 0 code, the x and the
+    // Enter say nothing.
     ASSERT_EQ(got.lines.size(), want.size());
     EXPECT_TRUE(got.lines[0].interrupt);
     EXPECT_TRUE(got.lines[7].interrupt);
     EXPECT_EQ(got.batches, 4);
+    // Round the wrap, and Esc leaves without a word.
+    capture wrap = narrate("<up><esc>", [] { in_game_menu(); });
+    EXPECT_EQ(wrap.texts().back(), "Exit, 5 of 5");
 }
 
-TEST(Narrator, TheBannerIsSaidOnceAndUrgently)
+// Each screen, drawn by its own code, and lines it must say, in order.
+TEST(Narrator, ScreensAndTheirWords)
+{
+    struct {
+        const char* screen;
+        const char* keys;
+        std::function<void()> show;
+        lines want;
+    } cases[] = {
+        {"title",
+         "x",
+         [] { title_screen(); },
+         {"Poker", "Poker crew, 2026", "Press any key...", "ace of spades"}},
+        {"options",
+         "<enter>",
+         [] { o_menu(1); },
+         {"Options Menu:", "No Wilds", "Deuces wilds", "Deuces wilds, 2 of 2"}},
+        {"options off the list",
+         "<down><enter>",
+         [] { o_menu(7); },
+         {"Options Menu:", "No Wilds", "Deuces wilds", "No Wilds, 1 of 2"}},
+        {"instructions",
+         "x x",
+         [] { show_instructions(); },
+         {"Instructions:", "The object of poker is to get a higher \"hand\" than the dealer.",
+          "You are initially dealt five cards, and must choose which cards to keep, and which "
+          "to discard.",
+          "Each number corresponds to a card in your hand.",
+          "Otherwise, the bet is docked from your total money.",
+          "Instructions:", "The order of winning hands from best to worst is:",
+          "Oklahoma, Royal flush, Straight flush, Five of a kind, Four of a kind, Flush, "
+          "Straight, Three of a kind, Two pair, One pair."}},
+        {"message", "<wait:6000>", [] { display_message("GAME LOADED!"); }, {"GAME LOADED!"}},
+    };
+    for (const auto& c : cases) {
+        capture got = narrate(c.keys, c.show);
+        EXPECT_TRUE(said_in_order(got.texts(), c.want)) << c.screen << ":" << joined(got.texts());
+        for (const std::string& t : got.texts())
+            EXPECT_EQ(t.find("Dueces"), std::string::npos) << c.screen;
+    }
+}
+
+class NarratorFiles : public temp_dir_test {};
+
+TEST_F(NarratorFiles, NoSavedGamesIsSaid)
+{
+    float money = 100.0f;
+    int wilds = 0;
+    capture got = narrate("x", [&] { load_game(money, wilds); });
+    EXPECT_EQ(got.texts(), lines {"There are no saved games!"});
+}
+
+// The name editor says each letter, "space", what is left after a deletion
+// and "empty"; what it says is trimmed, what it saves is not.
+TEST_F(NarratorFiles, TheNameEditorSaysEachKey)
+{
+    capture got = narrate("<enter>B<space><bksp><bksp><bksp>Bob<space><enter><wait:6000>",
+                          [] { save_game(100.0f, 1); });
+    EXPECT_EQ(
+        got.texts(),
+        (lines {"Select slot:", "Empty Slot", "Empty Slot, 1 of 1", "$100, Deuces wild",
+                "Name: empty", "B", "space", "B", "empty", "B", "o", "b", "space", "GAME SAVED!"}));
+    char name[save_name_size];
+    int wilds = 0;
+    float money = 0.0f;
+    ASSERT_TRUE(read_game_file("game0.sve", name, wilds, money));
+    EXPECT_STREQ(name, "Bob ");
+    capture slots = narrate("<enter>", [] { slot_menu(0); });
+    EXPECT_EQ(slots.texts(),
+              (lines {"Select slot:", "Bob, $100, Deuces wild", "Bob, $100, Deuces wild, 1 of 1"}));
+}
+
+// The key that says it all again: the whole table (the dealer's cards face
+// down as they lie), or the screen with its arrow; cutting in, at once.
+TEST(Narrator, SayItAllAgain)
+{
+    capture table = narrate("<say-again>x", [&] {
+        tell_screen();
+        tell_stakes("100", "10");
+        tell_hand(hand_owner::player, hand_a);
+        tell_hand(hand_owner::dealer, backs);
+        tell_hold(2, true);
+        tell_hold(4, true);
+        getch();
+    });
+    lines t = table.texts();
+    ASSERT_EQ(t.size(), 8u);
+    EXPECT_EQ(lines(t.begin() + 4, t.end()),
+              (lines {"Your hand: ace of spades, ten of hearts, two of clubs, queen of diamonds, "
+                      "king of spades",
+                      "Holding cards 2 and 4", "Dealer's hand: face down",
+                      "Your money: $100. Your bet: $10."}));
+    EXPECT_TRUE(table.lines[4].interrupt);
+
+    capture after = narrate("<down><say-again><enter>", [] { o_menu(0); });
+    lines a = after.texts();
+    ASSERT_GE(a.size(), 4u);
+    EXPECT_EQ(lines(a.end() - 4, a.end()),
+              (lines {"Options Menu:", "No Wilds", "Deuces wilds", "Deuces wilds, 2 of 2"}));
+}
+
+TEST(Narrator, NothingIsSaidTwiceInARowButListsKeepTheirItems)
+{
+    capture got = narrate("x x", [] {
+        tell_screen();
+        tell_message("Select slot:");
+        tell_message("Select slot:");
+        tell_item("Empty Slot");
+        tell_item("Empty Slot");
+        getch();
+        tell_message("Empty Slot");
+        getch();
+    });
+    EXPECT_EQ(got.texts(), (lines {"Select slot:", "Empty Slot", "Empty Slot"}));
+}
+
+TEST(Narrator, TheBannerAddsNothingToTheResult)
 {
     capture got = narrate("<wait:200>x", [] {
-        deal_table(hand_a, true);
-        setcolor(RED);
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
-        outtextxy(50, 177, "You have a pair");
+        tell_screen();
+        tell_stakes("100", "10");
+        tell_result({"a pair", 10, decider_form::of_value}, {"nothing", 13, decider_form::high}, 1,
+                    "110");
         display_win(1);
     });
-    lines t = got.texts();
-    ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(t[2], "You have a pair");
-    EXPECT_EQ(t[3], "YOU WIN!");
-    EXPECT_FALSE(got.lines[0].assertive);  // the hands are the flow
-    EXPECT_TRUE(got.lines[2].assertive);
-    EXPECT_TRUE(got.lines[3].assertive);
+    EXPECT_EQ(got.texts(),
+              (lines {"You have a pair of tens", "Dealer has nothing, king high",
+                      "You win $10. You have $110."}));
 }
 
 TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
@@ -252,22 +455,16 @@ TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
     EXPECT_TRUE(got.lines[1].assertive);
 }
 
-TEST(Narrator, SideBySideTextsOnARowAreOneLine)
+TEST(Narrator, AnItemsPartsAreOneLineTrimmed)
 {
     capture got = narrate("x", [] {
-        cleardevice();
-        settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-        setcolor(BLUE);
-        outtextxy(85, 40, "Sam");
-        outtextxy(445, 40, "No wilds");
-        outtextxy(295, 40, "$100");
-        outtextxy(85, 70, "Empty Slot");
-        outtextxy(85, 100, "Empty Slot");
-        outtextxy(30, 130, "\tThe object");
+        tell_screen();
+        tell_item("Sam  ", "$100", "No wilds");
+        tell_item("", "$10", "Dueces wild");
+        tell_message("\tThe object");
         getch();
     });
-    EXPECT_EQ(got.texts(),
-              (lines {"Sam, $100, No wilds", "Empty Slot", "Empty Slot", "The object"}));
+    EXPECT_EQ(got.texts(), (lines {"Sam, $100, No wilds", "$10, Deuces wild", "The object"}));
 }
 
 // Speech lives around the picture: a whole game with it on draws the same

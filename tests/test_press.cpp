@@ -91,12 +91,8 @@ TEST(Press, RowsTypeTheArrowsFromTheCursorThenEnter)
         {4, 2, 100, {13}},
         {4, 0, 29, {}},   // above the rows
         {4, 0, 180, {}},  // below the last
-        // A cursor off the rows (a loaded wild-card setting): the first code
-        // read wraps it, so the arrows count from where it lands.
-        {1, 7, 30, {13}},
-        {1, 7, 60, {0, down, 13}},
-        {1, -3, 60, {13}},
-        {1, -3, 30, {0, up, 13}},
+        // A cursor off the rows (a loaded wild-card setting) is the menu's to
+        // wrap: EveryMenuRowChosenByAPress starts the options menu off them.
     };
     for (const auto& c : cases) {
         run("", [&] {

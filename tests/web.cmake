@@ -7,3 +7,12 @@ set_tests_properties(web_browser PROPERTIES
   SKIP_RETURN_CODE 77
   TIMEOUT 900
   LABELS "web;nosan;slow")
+
+# The split of the web build's code: its call graph read from a small module
+# written by hand (binaryen assembles it). Skipped without binaryen; the
+# browser test runs it on the built game as well.
+add_test(NAME web_split
+  COMMAND python3 ${CMAKE_CURRENT_SOURCE_DIR}/web/split_test.py)
+set_tests_properties(web_split PROPERTIES
+  SKIP_RETURN_CODE 77
+  LABELS "web;nosan;fast")

@@ -26,13 +26,14 @@
   }
 
   // The game's code comes in two parts. The page carries the functions the
-  // title calls; the rest (rest.url, named by the build) comes once the title
-  // is on the screen.
+  // title can call; the rest (rest.url, named by the build) comes once the
+  // title is on the screen.
   // The first part reaches the rest through the shared table, whose slots
   // hold placeholders until the rest's instance fills them. The game's first
   // wait ends only once the rest is there, so the title's part is all it
-  // runs before. A placeholder called even so (a function missing from the
-  // build's list) fetches the rest there and then, and the game goes on.
+  // runs before. A placeholder called even so (a split that left out a
+  // function the title calls) fetches the rest there and then, and the game
+  // goes on.
   var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null };
   page.stats.rest_ms = 0;     // when the rest was in place
   page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once

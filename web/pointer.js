@@ -37,7 +37,11 @@
     field.setAttribute('autocorrect', 'off');
     field.setAttribute('autocapitalize', 'off');
     field.setAttribute('spellcheck', 'false');
-    field.setAttribute('aria-label', 'Typing for the game');
+    // Only a way in for the device keyboard: what it types reaches the game,
+    // which says what it does, so assistive technology need not meet the
+    // field, nor Tab stop on it.
+    field.setAttribute('aria-hidden', 'true');
+    field.tabIndex = -1;
     document.body.appendChild(field);
 
     field.addEventListener('input', function () {

@@ -1,21 +1,14 @@
-// Hangs presses and the narrator on the run: a clear forgets the zones and
-// tells the narrator of a new screen, a wait lets it speak.
+// Hangs presses and the narrator on the run: a clear forgets the zones, a
+// wait lets the narrator speak.
 #include "access/access.h"
 #include "access/press.h"
 #include "platform/listener.h"
 
 namespace {
 
-void on_clear()
-{
-    narrator_clear();
-    press_clear();
-}
-
 const run_listener listener = [] {
     run_listener l;
-    l.on_text = narrator_text;
-    l.on_clear = on_clear;
+    l.on_clear = press_clear;
     l.on_wait = narrator_wait;
     l.on_stop = narrator_stop;
     return l;

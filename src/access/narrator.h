@@ -1,5 +1,5 @@
-// The narrator: hears the drawing calls (text, cards, clears, the arrow) and
-// turns each screen into words when the game waits. Backends give it a sink.
+// The narrator: told by the screens (access/speech.h) what they mean, it turns
+// each screen into words when the game waits. Backends give it a sink.
 #pragma once
 #include <string>
 #include <vector>
@@ -21,11 +21,11 @@ public:
 // Speech for this run (nullptr: off, which is how every run starts).
 // access_start calls it; a test may switch the sink within a run.
 void narrator_start(speech_sink* sink);
-
-// What the run tells it (access.cpp hangs these on the platform).
-void narrator_text(int x, int y, int colour, int font, int size, const char* text);
-void narrator_clear();
-// The game reads or polls a key: what it has drawn since the last wait is spoken.
+// The game reads or polls a key: what it has told since the last wait is spoken.
 void narrator_wait();
 // Speaks what is left and turns speech off (the end of a run).
 void narrator_stop();
+// Says the whole screen again at once, cutting in: on the table both hands
+// (face-down cards as face down), the holds, the money and the bet, the
+// result; elsewhere the screen's lines, prompts and the arrow's item.
+void narrator_repeat();

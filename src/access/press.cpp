@@ -28,22 +28,10 @@ void add_zone(int left, int top, int right, int bottom, int code)
         zones[zone_count++] = {left, top, right, bottom, code};
 }
 
-// The menus' wrap rule, applied after every key they read.
-int wrapped(int row)
-{
-    if (row < 0)
-        return rows_last;
-    if (row > rows_last)
-        return 0;
-    return row;
-}
-
-// Straight up or down from the cursor, never across the wrap. A cursor off
-// the rows is brought onto them by the first code read, the 0 of an arrow
-// or the Enter itself.
+// Straight up or down from the cursor, never across the wrap.
 int choose_row(int row)
 {
-    int from = wrapped(cursor_row);
+    int from = cursor_row;
     int arrow = row > from ? 80 : 72;
     int steps = row > from ? row - from : from - row;
     for (int i = 0; i < steps; i++) {

@@ -10,7 +10,8 @@ void press_any_key();
 // whole width: a press on a row types the arrow keys that bring the cursor
 // there from the current row, then Enter.
 void press_rows(int top, int height, int last);
-// The cursor now stands on this row (it may lie outside 0..last).
+// The cursor now stands on this row, or the next key brings it here (the
+// menu's wrap rule decides which row that is).
 void press_row_at(int row);
 // Forgets every zone, for a screen that draws over the last one.
 void press_clear();

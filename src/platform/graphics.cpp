@@ -333,7 +333,6 @@ void outtextxy(int x, int y, const char* text)
 {
     font_draw_glyphs(text_style.font, text_style.size, x, y, text, fill_glyph, nullptr);
     generation++;
-    listeners_text(x, y, draw_colour, text_style.font, text_style.size, text);
     if (backend* b = active_backend())
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);
 }

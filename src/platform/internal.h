@@ -6,6 +6,5 @@ void keys_reset();
 void random_reset();
 
 // The run's listeners (listener.h), told in the order they were added.
-void listeners_text(int x, int y, int colour, int font, int size, const char* text);
 void listeners_clear();
 void listeners_wait();

@@ -1,11 +1,10 @@
 // What a layer above the machine may hear of a run, beside the backend: each
-// text drawn, each clear, each wait for a key, the run's end. The old machine
-// had nothing of the kind; the ways in around the picture (presses, words)
-// hang on it without the drawing knowing of them.
+// clear, each wait for a key, the run's end. The old machine had nothing of
+// the kind; the ways in around the picture (presses, words) hang on it
+// without the drawing knowing of them.
 #pragma once
 
 struct run_listener {
-    void (*on_text)(int x, int y, int colour, int font, int size, const char* text) = nullptr;
     void (*on_clear)() = nullptr;
     void (*on_wait)() = nullptr;  // a key is read or polled
     void (*on_stop)() = nullptr;

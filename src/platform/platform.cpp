@@ -15,13 +15,6 @@ void platform_listen(const run_listener* l)
         listeners[listener_count++] = l;
 }
 
-void listeners_text(int x, int y, int colour, int font, int size, const char* text)
-{
-    for (int i = 0; i < listener_count; i++)
-        if (listeners[i]->on_text)
-            listeners[i]->on_text(x, y, colour, font, size, text);
-}
-
 void listeners_clear()
 {
     for (int i = 0; i < listener_count; i++)

@@ -1,4 +1,5 @@
 // The bet screen: the bet typed in tens, in the 8x8 font at size 3.
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "round/round.h"
 
@@ -16,6 +17,7 @@ float get_bet(float money)
 
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
     setcolor(WHITE);
+    tell_screen();
     for (;;) {
         // Every key, even one that changes nothing, redraws the whole screen.
         cleardevice();
@@ -26,6 +28,8 @@ float get_bet(float money)
         std::strcpy(line_text, bet_caption);
         std::strcat(line_text, bet_char);
         outtextxy(50, 150, line_text);
+        tell_prompt(money_caption, digits);
+        tell_prompt(bet_caption, bet_char);
 
         int key = getch();
         if (key == 48 && count == 0)

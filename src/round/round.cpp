@@ -1,6 +1,7 @@
 // One whole round: bet, deal, holds, draws, the dealer's rule, the result.
 #include "round/round.h"
 #include "access/press.h"
+#include "access/speech.h"
 #include "cards/hand_eval.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -10,6 +11,50 @@
 static int column(int i) { return i * 100 - 60; }
 
 static void deal_into(Deck deck, Hand hand, int i) { hand[i] = card_from_number(deal_card(deck)); }
+
+// The hand as the narrator is told it; face down, nothing of the cards.
+static void told_cards(const Hand cards, bool face_up, told_card out[5])
+{
+    for (int i = 1; i <= 5; i++)
+        out[i - 1] = face_up ? told_card {cards[i].suit, cards[i].value} : told_card {};
+}
+
+static void tell_hand_of(hand_owner who, const Hand cards, bool face_up)
+{
+    told_card told[5];
+    told_cards(cards, face_up, told);
+    tell_hand(who, told);
+}
+
+// After a draw: kept[i] for card i + 1 stayed in the hand.
+static void tell_draw_of(hand_owner who, const Hand cards, const int keep[6])
+{
+    told_card told[5];
+    told_cards(cards, true, told);
+    bool kept[5];
+    for (int i = 1; i <= 5; i++)
+        kept[i - 1] = keep[i] != 0;
+    tell_draw(who, kept, told);
+}
+
+// How each rank's deciding card is said after its name.
+static const decider_form decider_forms[12] = {
+    decider_form::high,   decider_form::of_value, decider_form::values_high, decider_form::values,
+    decider_form::high,   decider_form::high,     decider_form::values,      decider_form::values,
+    decider_form::values, decider_form::high,     decider_form::none,        decider_form::none,
+};
+
+static told_hand told_score(int score)
+{
+    told_hand h;
+    int rank = score / 100;
+    if (rank < 0 || rank > 11)
+        return h;
+    h.name = hand_name[rank];
+    h.decider = score % 100;
+    h.form = decider_forms[rank];
+    return h;
+}
 
 static void reveal_cards(Hand cards, int y)
 {
@@ -56,6 +101,11 @@ float play_game(float money, int have_wilds)
     initilize_deck(deck);
 
     float bet = get_bet(money);
+    char money_digits[FLOAT_WHOLE_DIGITS_SIZE], bet_digits[FLOAT_WHOLE_DIGITS_SIZE];
+    float_whole_digits(money, money_digits);
+    float_whole_digits(bet, bet_digits);
+    tell_screen();
+    tell_stakes(money_digits, bet_digits);
     cleardevice();
 
     for (int i = 1; i <= 5; i++) {
@@ -65,6 +115,8 @@ float play_game(float money, int have_wilds)
         draw_card_xy(dealer[i].suit, dealer[i].value, column(i), 230, 0);
         discard[i] = 0;
     }
+    tell_hand_of(hand_owner::player, player, true);
+    tell_hand_of(hand_owner::dealer, dealer, false);
 
     // A press on a card (or its HOLDING line) holds it; the dealer's side of
     // the table, well away from the cards, draws.
@@ -81,10 +133,14 @@ float play_game(float money, int have_wilds)
             discard[k] = !discard[k];
             setcolor(discard[k] ? WHITE : BLACK);
             outtextxy(column(k), 177, "HOLDING");
+            tell_hold(k, discard[k] != 0);
         }
     } while (key != 13 && key != 27);
     press_clear();
 
+    int held[6];
+    for (int i = 1; i <= 5; i++)
+        held[i] = discard[i];
     for (int i = 1; i <= 5; i++) {
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
         setcolor(BLACK);
@@ -95,8 +151,10 @@ float play_game(float money, int have_wilds)
         }
         discard[i] = 0;
     }
+    tell_draw_of(hand_owner::player, player, held);
 
     reveal_cards(dealer, 230);
+    tell_hand_of(hand_owner::dealer, dealer, true);
 
     // Kept: keys pressed during the wait stay queued for the banner (never flushed).
     long start = clock_ms();
@@ -110,6 +168,7 @@ float play_game(float money, int have_wilds)
             draw_card_xy(dealer[i].suit, dealer[i].value, column(i), 230, 1);
         }
     }
+    tell_draw_of(hand_owner::dealer, dealer, discard);
 
     setcolor(RED);
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 2);
@@ -122,14 +181,16 @@ float play_game(float money, int have_wilds)
     std::strcat(result, hand_name[dealer_score / 100]);
     outtextxy(50, 392, result);
 
+    int winner = 2;
     if (player_score < dealer_score) {
         money = money - bet;
-        display_win(0);
+        winner = 0;
     } else if (player_score > dealer_score) {
         money = money + bet;
-        display_win(1);
-    } else {
-        display_win(2);
+        winner = 1;
     }
+    float_whole_digits(money, money_digits);
+    tell_result(told_score(player_score), told_score(dealer_score), winner, money_digits);
+    display_win(winner);
     return money;
 }

@@ -4,12 +4,30 @@
 #include "saves/saves.h"
 
 #include "access/press.h"
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
 #include <cstring>
 
 static int slot_row_y(int slot) { return 30 * slot + 40; }
+
+// What the row now shows of the game about to be saved, where it differs
+// from the game the row showed.
+static void tell_save_preview(bool had_game, const char* old_money, const char* old_wilds,
+                              const char* money, const char* wilds)
+{
+    bool new_money = !had_game || std::strcmp(old_money, money) != 0;
+    bool new_wilds = !had_game || std::strcmp(old_wilds, wilds) != 0;
+    char line[money_text_size + 32] = "";
+    if (new_money)
+        std::strcat(line, money);
+    if (new_money && new_wilds)
+        std::strcat(line, ", ");
+    if (new_wilds)
+        std::strcat(line, wilds);
+    tell_message(line);
+}
 
 // Letters, digits and the space only; compared as ranges of the raw code, so
 // nothing from 128 up ever gets in.
@@ -30,6 +48,7 @@ static void get_named(char* named, int slot)
     while (!done) {
         setcolor(BLUE);
         outtextxy(85, y, named);
+        tell_name_edit(named);
         int caret = 85 + textwidth(named);
         setcolor(WHITE);
         line(caret, 30 * slot + 42, caret, 30 * slot + 68);
@@ -85,7 +104,9 @@ void save_game(float money, int have_wilds)
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     setcolor(BLACK);
-    if (!read_game_file(file_name, named, old_wilds, old_money)) {
+    bool had_game = read_game_file(file_name, named, old_wilds, old_money);
+    char old_money_str[money_text_size] = "";
+    if (!had_game) {
         std::strcpy(named, "Empty Slot");
         outtextxy(85, y, named);
     } else {
@@ -93,19 +114,26 @@ void save_game(float money, int have_wilds)
         // place and its first erase removes it. A game named "Empty Slot" starts
         // the editor empty, so that text stays on the row.
         outtextxy(445, y, wild_label(old_wilds));
-        money_text(old_money, money_str);
-        outtextxy(295, y, money_str);
+        money_text(old_money, old_money_str);
+        outtextxy(295, y, old_money_str);
     }
     setcolor(BLUE);
     money_text(money, money_str);
     outtextxy(295, y, money_str);
     outtextxy(445, y, wild_label(have_wilds));
+    tell_save_preview(had_game, old_money_str, wild_label(old_wilds), money_str,
+                      wild_label(have_wilds));
 
     get_named(named, slot);
 
     // Written whole to a temporary file first: a failure leaves the old game
-    // as it was and ends the save without a message.
-    if (!write_game_file(file_name, named, have_wilds, money))
+    // as it was and ends the save without a message. Written holding the
+    // folder against other copies of the game that share it.
+    if (!text_lock_folder())
+        return;
+    bool written = write_game_file(file_name, named, have_wilds, money);
+    text_unlock_folder();
+    if (!written)
         return;
     display_message("GAME SAVED!");
 }
@@ -116,6 +144,8 @@ int load_game(float& money, int& have_wilds)
     int highest = number_saved();
     if (highest == -1) {
         const char* text = "There are no saved games!";
+        tell_screen();
+        tell_message(text);
         setcolor(RED);
         settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
         outtextxy(getmaxx() / 2 - textwidth(text) / 2, 150, text);

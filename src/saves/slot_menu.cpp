@@ -3,6 +3,7 @@
 #include "saves/save_files.h"
 #include "saves/saves.h"
 
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
@@ -17,6 +18,7 @@ static void draw_slot_row(int slot)
     int y = 30 * slot + 40;
     if (!read_game_file(file_name, name, have_wilds, money)) {
         outtextxy(85, y, "Empty Slot");
+        tell_item("Empty Slot");
         return;
     }
     char money_str[money_text_size];
@@ -24,6 +26,7 @@ static void draw_slot_row(int slot)
     outtextxy(85, y, name);
     outtextxy(445, y, wild_label(have_wilds));
     outtextxy(295, y, money_str);
+    tell_item(name, money_str, wild_label(have_wilds));
 }
 
 int slot_menu(int tops)
@@ -34,9 +37,11 @@ int slot_menu(int tops)
     if (tops > 9)
         tops = 9;
 
+    const char* title = "Select slot:";
+    tell_screen();
+    tell_message(title);
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
-    const char* title = "Select slot:";
     setcolor(RED);
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
     setcolor(BLUE);

@@ -1,6 +1,7 @@
 // The screens that are pure show: title, animated message, result banner,
 // broke screen, and the busy-wait that paces them.
 #include "access/press.h"
+#include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
@@ -27,6 +28,8 @@ void display_message(const char* message)
     char str[2] = {0, 0};
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 5);
+    tell_screen();
+    tell_message(message, true);
     cleardevice();
     // A press during the letters ends the wait after them, as a key would.
     press_any_key();
@@ -84,6 +87,7 @@ void display_win(int winner)
 void display_broke()
 {
     const char* broke = "You're broke!";
+    tell_message(broke, true);
     press_any_key();
     while (!kbhit()) {
         settextstyle(EUROPEAN_FONT, HORIZ_DIR, random_below(5));
@@ -108,6 +112,11 @@ void title_screen()
     const char* author = "Poker crew, 2026";  // the credit line: 16 characters
     const char* press_key = "Press any key...";
 
+    tell_screen();
+    tell_message(title);
+    tell_message(author);
+    tell_message(press_key);
+    tell_card({2, 1});
     setcolor(RED);
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);

@@ -1,30 +1,9 @@
 // Card faces and the suit glyphs, drawn from bars, lines and small discs.
-#include "access/speech.h"
 #include "platform/graphics.h"
 #include "screens/screens.h"
 
-#include <string>
-
 static const char* const card_str[13] = {"A", "2", "3",  "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
-
-// What the narrator calls the card: rank, then suit.
-static const char* const value_words[13] = {"ace",  "two",   "three", "four", "five",
-                                            "six",  "seven", "eight", "nine", "ten",
-                                            "jack", "queen", "king"};
-static const char* const suit_words[4] = {"clubs", "spades", "hearts", "diamonds"};
-
-// Joined by hand: the title's card would otherwise be the first use of printf,
-// which the browser compiles on the spot.
-static void tell_narrator(int suit, int card, int x, int y, int draw)
-{
-    std::string name = "face down";
-    if (draw != 0 && card >= 1 && card <= 13 && suit >= 1 && suit <= 4)
-        name = std::string(value_words[card - 1]) + " of " + suit_words[suit - 1];
-    else if (draw != 0)
-        name = "a card";
-    narrate_card(x, y, x + 85, y + 160, name.c_str());
-}
 
 static int glyph_colour(int suit) { return (suit == 1 || suit == 2) ? BLACK : RED; }
 
@@ -82,7 +61,6 @@ void put_suit_xy(int suit, int x, int y)
 
 void draw_card_xy(int suit, int card, int x, int y, int draw)
 {
-    tell_narrator(suit, card, x, y, draw);
     setfillstyle(SOLID_FILL, WHITE);
     if (draw == 0)
         setfillstyle(SLASH_FILL, RED);

@@ -25,6 +25,16 @@ static int arrow_y(int first_y, long long choice)
     return static_cast<int>(y);
 }
 
+// The wrap rule, run after every key: past either end the arrow comes round.
+static long long wrapped(long long choice, int last)
+{
+    if (choice < 0)
+        return last;
+    if (choice > last)
+        return 0;
+    return choice;
+}
+
 // Kept: only the key code is compared, so a capital H or P moves the cursor like
 // the arrows' second codes. The wrap rule runs after every key.
 int arrow_choice(int start, int last, int first_y)
@@ -38,9 +48,10 @@ int arrow_choice(int start, int last, int first_y)
     do {
         setcolor(WHITE);
         draw_arrow(arrow_y(first_y, choice));
-        narrate_arrow(70, arrow_y(first_y, choice));
         // Back in int range: a move past the limits has been wrapped already.
-        press_row_at(static_cast<int>(choice));
+        tell_arrow(static_cast<int>(choice), last + 1);
+        // A press counts from the row the next key's wrap leaves the arrow on.
+        press_row_at(static_cast<int>(wrapped(choice, last)));
         key = getch();
         setcolor(BLACK);
         draw_arrow(arrow_y(first_y, choice));
@@ -48,10 +59,7 @@ int arrow_choice(int start, int last, int first_y)
             choice--;
         if (key == 80)
             choice++;
-        if (choice < 0)
-            choice = last;
-        if (choice > last)
-            choice = 0;
+        choice = wrapped(choice, last);
     } while (key != 13 && key != 27);
     press_clear();
     return key == 27 ? -1 : static_cast<int>(choice);
@@ -60,6 +68,10 @@ int arrow_choice(int start, int last, int first_y)
 // Shared by all three menus: the arrow of item i stands at Y = 30 * (i + 1) + 15.
 static int run_menu(const char* title, const char* const* choices, int last, int choice)
 {
+    tell_screen();
+    tell_message(title);
+    for (int i = 0; i <= last; i++)
+        tell_item(choices[i]);
     cleardevice();
     setcolor(RED);
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
@@ -125,6 +137,9 @@ static const char* const hand_order[12] = {
 void show_instructions()
 {
     const char* title = "Instructions:";
+    tell_screen();
+    tell_message(title);
+    tell_page(instructions, 10);
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     setcolor(RED);
@@ -135,6 +150,9 @@ void show_instructions()
     press_any_key();
     getch();
 
+    tell_screen();
+    tell_message(title);
+    tell_page(hand_order, 12);
     cleardevice();
     setcolor(RED);
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);

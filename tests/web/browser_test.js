@@ -15,6 +15,7 @@ const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 const {
   step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log, assert,
+  press, round_to_menu, save_as,
 } = require('./support');
 
 const palette = { black: 0x000000, red: 0xaa0000, white: 0xffffff };
@@ -97,48 +98,6 @@ async function wait_in_page(page, what, test, arg) {
   }
 }
 
-async function press(page, keys) {
-  for (const key of keys) await page.keyboard.press(key);
-}
-
-// From the bet screen: a $10 round, held as dealt, through its banner to the
-// in-game menu.
-async function round_to_menu(page, log) {
-  let at = log.mark();
-  await page.keyboard.type('1');
-  await press(page, ['Enter']);
-  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-  at = log.mark();
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
-}
-
-// From the in-game menu: Save Game into slot 0 under the name (after erasing
-// the `erase` letters of the name the slot had); returns the money the row previews.
-async function save_as(page, log, name, erase = 0) {
-  let at = log.mark();
-  await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
-  await log.wait_for_text('Select slot:', at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
-  at = log.mark();
-  for (let i = 0; i < erase; i++) await press(page, ['Backspace']);
-  await page.keyboard.type(name);
-  await log.wait_for_text(name, at);
-  at = log.mark();
-  await press(page, ['Enter']);
-  at = await log.wait_for_message('GAME SAVED!', at);
-  await press(page, ['x']);
-  await log.wait_for_text('Continue', at);
-  return preview.text;
-}
-
-// Some private modes and embedded browsers have no IndexedDB: the game plays,
-// keeps its saves for the life of the page, and one line below the screen says so.
 async function without_indexeddb(browser, url) {
   // Tall enough for the picture at twice its size, the help line and the note.
   const context = await browser.newContext({ viewport: { width: 1400, height: 1040 } });
@@ -434,18 +393,16 @@ async function split_code(browser, url, site) {
   log.check();
   await context.close();
 
-  // The same build split with press_any_key() left out of the title's list.
+  // The same build split with press_any_key() moved to the rest: the title
+  // then calls into code that is not there yet.
   const root = path.join(__dirname, '..', '..');
   const code = path.join(site, '..', 'web-code');
   const stale = copy_site(site);
   try {
-    const list = path.join(stale, 'title_functions.txt');
-    const kept = fs.readFileSync(path.join(root, 'web', 'title_functions.txt'), 'utf8').split('\n');
-    assert(kept.includes('press_any_key()'), 'press_any_key() is not in the title\'s list');
-    fs.writeFileSync(list, kept.filter((f) => f !== 'press_any_key()').join('\n'));
     const title = path.join(stale, 'title.wasm'), rest = path.join(stale, 'rest.wasm');
-    execFileSync('python3', [path.join(root, 'cmake', 'web_split.py'), path.join(code, 'poker.wasm'),
-                             path.join(code, 'poker.js.symbols'), list, 'wasm-split', title, rest]);
+    execFileSync('python3', [path.join(root, 'cmake', 'web_split.py'), '--leave-out', 'press_any_key',
+                             path.join(code, 'poker.wasm'), path.join(code, 'poker.js.symbols'), 'play_games',
+                             'wasm-split', title, rest]);
     execFileSync('python3', [path.join(root, 'cmake', 'web_inline.py'), '--rest', rest,
                              path.join(root, 'web', 'index.html'), path.join(stale, 'index.html'), title,
                              path.join(root, 'web'), code]);
@@ -614,7 +571,7 @@ async function main() {
     await press(page, ['Enter']);
     const money_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
     assert(money_line.text === 'Your money: $100', 'a new game does not start with $100');
-    said = await wait_for_speech(page, 'polite', 'Start Game, chosen', said);
+    said = await wait_for_speech(page, 'polite', 'Start Game, 1 of 5', said);
     said = await wait_for_speech(page, 'polite', 'Your money: $100', said);
     at = log.mark();
     await page.keyboard.type('1');
@@ -628,20 +585,21 @@ async function main() {
     await press(page, ['3']);
     await log.wait_for('the hold', (t) => t.text === 'HOLDING' && t.colour === 15, at);
     const card = '(ace|two|three|four|five|six|seven|eight|nine|ten|jack|queen|king) of (clubs|spades|hearts|diamonds)';
-    said = await wait_for_speech(page, 'polite', new RegExp(`^top row: ${card}(, ${card}){4}$`), said);
-    said = await wait_for_speech(page, 'polite', 'bottom row: all face down', said);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^HOLDING card 3, ${card}$`), said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), said);
+    said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^Holding card 3, ${card}$`), said);
     at = log.mark();
     await press(page, ['3', 'Enter']);
     await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
     await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^HOLDING off card 3, ${card}$`), said);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^bottom row: ${card}(, ${card}){4}$`), said);
-    said = await wait_for_speech(page, 'assertive', /^You have (nothing|an? .+|two pair|three of a kind|four of a kind|five of a kind)$/, said);
-    said = await wait_for_speech(page, 'assertive', /^I have /, said);
-    said = await wait_for_speech(page, 'assertive', /^YOU (WIN|LOSE|TIE)!$/, said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^Not holding card 3, ${card}$`), said);
+    said = await wait_for_speech(page, 'polite', new RegExp(`^Dealer's hand: ${card}(, ${card}){4}$`), said);
+    said = await wait_for_speech(page, 'assertive', /^You have (nothing|an? |two pair|three of a kind|four of a kind|five of a kind)/, said);
+    said = await wait_for_speech(page, 'assertive', /^Dealer has /, said);
+    const result_line = /^(You (win|lose) \$10\. |A tie\. )You have \$(90|100|110)\.$/;
+    said = await wait_for_speech(page, 'assertive', result_line, said);
     // Said once, though the banner flashes on and on.
-    const banners = (await spoken(page)).filter((l) => /^YOU (WIN|LOSE|TIE)!$/.test(l.text)).length;
+    const banners = (await spoken(page)).filter((l) => result_line.test(l.text)).length;
     assert(banners === 1, `the banner was said ${banners} times`);
     at = log.mark();
     await press(page, ['x']);

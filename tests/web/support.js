@@ -128,14 +128,66 @@ class screen_log {
     return at;
   }
 
+  // Errors matching pattern are what the test brings about: not a fault.
+  allow(pattern) {
+    this.allowed = pattern;
+  }
+
   check() {
-    if (this.errors.length) throw new Error('the page reported errors:\n' + this.errors.join('\n'));
+    const errors = this.errors.filter((e) => !(this.allowed && this.allowed.test(e)));
+    if (errors.length) throw new Error('the page reported errors:\n' + errors.join('\n'));
   }
 }
 
 function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
+
+// Playing through the keyboard: a round from the bet screen to the in-game
+// menu, and a save from there into slot 0, or the slot given.
+async function press(page, keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+// From the bet screen: a $10 round, held as dealt, through its banner to the
+// in-game menu.
+async function round_to_menu(page, log) {
+  let at = log.mark();
+  await page.keyboard.type('1');
+  await press(page, ['Enter']);
+  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+}
+
+// From the in-game menu: Save Game into slot 0 under the name (after erasing
+// the `erase` letters of the name the slot had); returns the money the row previews.
+async function save_as(page, log, name, erase = 0, slot = 0) {
+  let at = log.mark();
+  await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  at = log.mark();
+  for (let i = 0; i < slot; i++) await press(page, ['ArrowDown']);
+  await press(page, ['Enter']);
+  const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
+  at = log.mark();
+  for (let i = 0; i < erase; i++) await press(page, ['Backspace']);
+  await page.keyboard.type(name);
+  await log.wait_for_text(name, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME SAVED!', at);
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  return preview.text;
+}
+
+// Some private modes and embedded browsers have no IndexedDB: the game plays,
+// keeps its saves for the life of the page, and one line below the screen says so.
 
 // An 8-bit RGB or RGBA PNG, not interlaced (what Chromium's screenshots are),
 // as { width, height, rgb(x, y) -> 0xRRGGBB }.
@@ -189,4 +241,4 @@ function read_png(buffer) {
 }
 
 module.exports = { step_timeout_ms, find_on_path, start_server, stop_server, copy_site, screen_log,
-                   assert, read_png };
+                   assert, read_png, press, round_to_menu, save_as };

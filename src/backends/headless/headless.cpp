@@ -106,6 +106,12 @@ public:
                 write_shot(shots.front().name);
                 shots.pop_front();
             }
+            // The say-again key, pressed while the screen waits: never a key
+            // the game reads.
+            while (!say_agains.empty() && say_agains.front() <= consumed) {
+                narrator_repeat();
+                say_agains.pop_front();
+            }
             // A press lands once the keys before it are used, on the screen
             // that then asks for a key.
             if (!click_pending || consumed != pushed)
@@ -254,6 +260,8 @@ private:
                 click_at = static_cast<int>(item.value);
             } else if (item.kind == script_item::shot) {
                 shots.push_back({pushed, std::move(item.name)});
+            } else if (item.kind == script_item::say_again) {
+                say_agains.push_back(pushed);
             } else {
                 // Read only once every key before it is used: it starts now.
                 wait_pending = true;
@@ -328,8 +336,9 @@ private:
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
     std::deque<pending_shot> shots;
-    std::string line;    // one transcript line, written whole
-    std::string failed;  // the first output or script failure
+    std::deque<long> say_agains;  // each at the keys typed before it
+    std::string line;             // one transcript line, written whole
+    std::string failed;           // the first output or script failure
     int failed_status = 0;
 };
 

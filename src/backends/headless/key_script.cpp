@@ -128,6 +128,12 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
         out.push_back(item);
         return true;
     }
+    if (name == "say-again") {
+        script_item item;
+        item.kind = script_item::say_again;
+        out.push_back(item);
+        return true;
+    }
     if (name.compare(0, 6, "click:") == 0)
         return parse_click(name.substr(6), out);
     if (name.compare(0, 5, "shot:") == 0 && safe_shot_name(name.substr(5))) {

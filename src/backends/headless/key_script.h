@@ -11,7 +11,7 @@
 constexpr long max_script_wait_ms = 3600000;
 
 struct script_item {
-    enum kind_t : unsigned char { key, wait, shot, click } kind = key;
+    enum kind_t : unsigned char { key, wait, shot, click, say_again } kind = key;
     // key: the code 0..255; wait: milliseconds; click: y * 640 + x on the picture
     long value = 0;
     std::string name;  // shot: the file name without ".png"

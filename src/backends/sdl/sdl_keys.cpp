@@ -26,11 +26,10 @@ const key_entry key_table[] = {
     {SDLK_END, KEY_END, true},       {SDLK_PAGEUP, KEY_PGUP, true},
     {SDLK_PAGEDOWN, KEY_PGDN, true}, {SDLK_INSERT, KEY_INS, true},
     {SDLK_DELETE, KEY_DEL, true},    {SDLK_F1, KEY_F1, true},
-    {SDLK_F2, KEY_F2, true},         {SDLK_F3, KEY_F3, true},
-    {SDLK_F4, KEY_F4, true},         {SDLK_F5, KEY_F5, true},
-    {SDLK_F6, KEY_F6, true},         {SDLK_F7, KEY_F7, true},
-    {SDLK_F8, KEY_F8, true},         {SDLK_F9, KEY_F9, true},
-    {SDLK_F10, KEY_F10, true},
+    {SDLK_F3, KEY_F3, true},         {SDLK_F4, KEY_F4, true},
+    {SDLK_F5, KEY_F5, true},         {SDLK_F6, KEY_F6, true},
+    {SDLK_F7, KEY_F7, true},         {SDLK_F8, KEY_F8, true},
+    {SDLK_F9, KEY_F9, true},         {SDLK_F10, KEY_F10, true},
 };
 
 // With Num Lock off the keypad is the PC's second set of cursor keys; with it
@@ -108,6 +107,11 @@ bool is_fullscreen_toggle(const SDL_Event& e)
     return e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
 }
 
+bool is_say_again(const SDL_Event& e)
+{
+    return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2;
+}
+
 void push_keys_for(const SDL_Event& e)
 {
     if (e.type == SDL_TEXTINPUT) {
@@ -129,7 +133,7 @@ void push_keys_for(const SDL_Event& e)
         }
         return;
     }
-    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e))
+    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e) || is_say_again(e))
         return;
     // Held keys repeat as the PC's typematic did: every repeat is a key.
     SDL_Keycode sym = e.key.keysym.sym;

@@ -13,23 +13,43 @@
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]] [--speak]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n"
-    "  --speak             say every screen aloud through speech-dispatcher\n",
+    "poker [--saves [DIR]] [--speak] [--speak-rate N]",
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
+    "F2: say the whole table or screen again).\n"
+    "  --speak             say every screen aloud through speech-dispatcher\n"
+    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
+
+// A whole number from -100 to 100, and nothing else.
+static bool parse_rate(const char* text, int& rate)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < -100 || v > 100)
+        return false;
+    rate = static_cast<int>(v);
+    return true;
+}
 
 int main(int argc, char** argv)
 {
     bool speak = false;
+    bool rate_given = false;
+    int rate = 0;
     for (int i = 1; i < argc; i++) {
         flag_result r = take_shared_flag(info, argc, argv, i);
         if (r == flag_result::exit_ok)
             return 0;
         if (r == flag_result::exit_error)
             return 2;
-        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0)
+        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0) {
             speak = true;
-        else if (r == flag_result::not_mine)
+        } else if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak-rate") == 0) {
+            if (i + 1 >= argc || !parse_rate(argv[i + 1], rate))
+                return usage_error(info, "--speak-rate needs a whole number from -100 to 100");
+            speak = rate_given = true;
+            i++;
+        } else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
     sdl_window window;
@@ -42,8 +62,10 @@ int main(int argc, char** argv)
     platform_start(&window);
     // Every screen in words, through the desktop's speech service.
     std::unique_ptr<sdl_speech> speech;
+    if (rate_given)
+        window.speech_rate = rate;
     if (speak)
-        speech = std::make_unique<sdl_speech>();
+        speech = std::make_unique<sdl_speech>(window.speech_rate);
     access_start(speech.get());
     int status = 0;
     try {

@@ -27,7 +27,7 @@ void say_speech_is_off(const char* why)
 
 }  // namespace
 
-sdl_speech::sdl_speech() : worker([this] { run(); }) {}
+sdl_speech::sdl_speech(int speech_rate) : rate(speech_rate), worker([this] { run(); }) {}
 
 sdl_speech::~sdl_speech()
 {
@@ -68,6 +68,8 @@ void sdl_speech::run()
         return;
     }
     std::free(error);
+    if (rate != 0)
+        spd_set_voice_rate(speech, rate);
 
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {

@@ -12,7 +12,8 @@
 
 class sdl_speech : public speech_sink {
 public:
-    sdl_speech();  // connects in the background
+    // Connects in the background; rate -100 (slowest) .. 100, 0 the service's own.
+    explicit sdl_speech(int rate = 0);
     ~sdl_speech() override;
     void speak(const std::vector<utterance>& batch, bool interrupt) override;
 
@@ -24,5 +25,6 @@ private:
     std::deque<std::pair<std::vector<utterance>, bool>> queue;
     bool stopping = false;
     bool dead = false;  // no service: batches are dropped at once
+    int rate = 0;
     std::thread worker;
 };

@@ -79,8 +79,10 @@ bool sdl_window::open(std::string& why)
         desk = {true, bounds.w, bounds.h};
     window_settings saved;
     remembered_size last;
-    if (load_window_settings(saved))
+    if (load_window_settings(saved)) {
         last = {true, saved.width, saved.height, saved.fullscreen};
+        speech_rate = saved.speech_rate;
+    }
     opening_size size = choose_opening_size(desk, last);
     window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                               size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
@@ -124,6 +126,7 @@ void sdl_window::close()
 {
     if (window && opened) {
         window_settings s;
+        s.speech_rate = speech_rate;
         s.fullscreen = is_fullscreen();
         if (s.fullscreen) {
             s.width = windowed_w;
@@ -262,6 +265,11 @@ void sdl_window::handle(const SDL_Event& e)
         if (is_fullscreen_toggle(e)) {
             if (!e.key.repeat)
                 set_fullscreen(!is_fullscreen());
+            break;
+        }
+        if (is_say_again(e)) {
+            if (!e.key.repeat)
+                narrator_repeat();
             break;
         }
         if (is_fullscreen())

@@ -54,6 +54,10 @@ public:
 
     void wait_for_key() override;
     void idle() override;
+
+    // The speech rate, remembered with the window's size: open() reads the
+    // last run's, close() keeps whatever it then is.
+    int speech_rate = 0;
     void idle_polling_keys() override;
     long millis() override;
     long seconds_of_day() override;
@@ -92,6 +96,7 @@ private:
 struct window_settings {
     int width = 0, height = 0;
     bool fullscreen = false;
+    int speech_rate = 0;  // -100 (slowest) .. 100, 0 the service's own
 };
 // False when there is no usable file: then the window takes its default size.
 bool load_window_settings(window_settings& s);
@@ -126,5 +131,7 @@ void x11_show(x11_link& link, const SDL_Rect* parts, int n);
 void push_keys_for(const SDL_Event& e);
 // Alt+Enter: a window-level action the game never sees.
 bool is_fullscreen_toggle(const SDL_Event& e);
+// F2: the narrator says the whole table or screen again; the game never sees it.
+bool is_say_again(const SDL_Event& e);
 // Notes a press at picture pixel (x, y) that queued n codes in the key log.
 void log_press(int x, int y, int n);

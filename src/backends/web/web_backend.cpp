@@ -18,8 +18,8 @@
 #include <vector>
 
 // Implemented in web_library.js. The ones that wait (web_wait_key, web_sleep,
-// web_wait_frame, web_wait_files) suspend the program (ASYNCIFY) and resume it
-// from the browser's event loop.
+// web_wait_frame, web_wait_files, web_lock_files, web_refresh_files) suspend
+// the program (ASYNCIFY) and resume it from the browser's event loop.
 extern "C" {
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
@@ -34,6 +34,12 @@ void web_load_files(const char* dir);
 int web_files_ready();
 void web_wait_files();
 void web_save_files();
+// Holds the saved games against the page's other tabs and reads them anew
+// (suspends); web_unlock_files stores what was written and lets them go.
+int web_lock_files();
+void web_unlock_files();
+// Reads the saved games anew from the browser's storage (suspends).
+void web_refresh_files();
 int web_frame_due();
 // Columns left .. left + columns - 1 of rows first_row .. first_row + rows - 1
 // of the screen; rgba holds the whole screen as RGBA, up to date there.
@@ -186,10 +192,32 @@ public:
     void on_files_written() override { files_written = true; }
 
     // Only a file open waits for the saved games, so the title never does.
+    // Another tab may have saved since the player's last key: the first file
+    // opened after one reads them anew, so a chooser lists what is there.
     void before_files() override
     {
         if (!web_files_ready())
             web_wait_files();
+        if (files_seen_at_key)
+            return;
+        files_seen_at_key = true;
+        web_refresh_files();
+    }
+
+    // The page's other tabs share the saved games: a save decides and
+    // writes holding them, with what the others stored read in first.
+    bool lock_files() override
+    {
+        if (!web_files_ready())
+            web_wait_files();
+        files_seen_at_key = true;
+        return web_lock_files() != 0;
+    }
+
+    void unlock_files() override
+    {
+        files_written = false;  // stored by the unlock itself
+        web_unlock_files();
     }
 
     // The program has returned: the last screen and any written files go out.
@@ -235,6 +263,7 @@ private:
     void after_turn()
     {
         for (int code; (code = web_take_key()) >= 0;) {
+            files_seen_at_key = false;
             if (code < picture_press) {
                 push_key(code);
                 continue;
@@ -268,6 +297,8 @@ private:
     bool trace;
     traced_text last_text;
     bool files_written = false;
+    // The saved games have been read since the last key came in.
+    bool files_seen_at_key = true;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
     // RGBA of two pixels side by side, by first | second << 4.
@@ -296,6 +327,9 @@ void backend_idle_polling_keys(backend*) { the_backend().idle_polling_keys(); }
 void backend_before_files(backend*) { the_backend().before_files(); }
 bool backend_lock_files(backend*) { return the_backend().lock_files(); }
 void backend_unlock_files(backend*) { the_backend().unlock_files(); }
+
+// The page's say-again key: the whole table, or the screen, in words once more.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
 
 int main()
 {

@@ -109,9 +109,23 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Copies the in-memory files to the browser's storage. One copy at a time:
-  // a request while one runs is served by another run after it.
-  web_save_files__deps: ['$WEB_STORAGE'],
+  // What a copy to the storage came to, for the page's note line: a copy the
+  // storage refused is said there, and the next copy tries again.
+  $web_stored__deps: ['$WEB_STORAGE'],
+  $web_stored: function (error) {
+    if (error) {
+      console.error('poker: the game could not be stored in this browser: ' + error);
+      Module.page.storage_refused(error);
+    } else {
+      Module.page.stats.saves++;
+      Module.page.storage_works();
+    }
+  },
+
+  // Copies the in-memory files to the browser's storage, holding them against
+  // the other tabs. One copy at a time: a request while one runs is served by
+  // another run after it.
+  web_save_files__deps: ['$WEB_STORAGE', '$web_stored'],
   web_save_files: function () {
     var page = Module.page;
     if (page.saves_in_memory || !page.files_dir) return;
@@ -120,14 +134,61 @@ mergeInto(LibraryManager.library, {
       return;
     }
     page.saving = true;
-    WEB_STORAGE.store(page.files_dir, function (error) {
-      page.saving = false;
-      if (error) console.error('poker: the game could not be stored in this browser: ' + error);
-      else page.stats.saves++;
-      if (page.save_again) {
-        page.save_again = false;
-        _web_save_files();
+    WEB_STORAGE.exclusive(page.files_dir, function (release) {
+      WEB_STORAGE.store(page.files_dir, function (error) {
+        release();
+        page.saving = false;
+        web_stored(error);
+        if (page.save_again) {
+          page.save_again = false;
+          _web_save_files();
+        }
+      });
+    });
+  },
+
+  // Suspends the program until the folder is held against the other tabs
+  // and read anew from the storage: 1 then (the folder in memory alone is
+  // held at once). web_unlock_files stores what the program wrote meanwhile
+  // and lets the folder go; the program goes on while the copy is made.
+  web_lock_files__deps: ['$WEB_STORAGE'],
+  web_lock_files: function () {
+    return Asyncify.handleSleep(function (wake) {
+      var page = Module.page;
+      if (page.saves_in_memory || !page.files_dir) {
+        wake(1);
+        return;
       }
+      WEB_STORAGE.lock(page.files_dir, function (error) {
+        if (error) console.warn('poker: the saved games could not be read anew: ' + error);
+        wake(1);
+      });
+    });
+  },
+
+  web_unlock_files__deps: ['$WEB_STORAGE', '$web_stored'],
+  web_unlock_files: function () {
+    var page = Module.page;
+    if (!page.files_dir) return;
+    WEB_STORAGE.unlock(page.files_dir, function (error) {
+      if (!page.saves_in_memory) web_stored(error);
+    });
+  },
+
+  // Suspends the program while the folder is read anew from the storage,
+  // where another tab may have saved since: before a chooser lists it.
+  web_refresh_files__deps: ['$WEB_STORAGE'],
+  web_refresh_files: function () {
+    return Asyncify.handleSleep(function (wake) {
+      var page = Module.page;
+      if (page.saves_in_memory || !page.files_dir) {
+        wake();
+        return;
+      }
+      WEB_STORAGE.refresh(page.files_dir, function (error) {
+        if (error) console.warn('poker: the saved games could not be read anew: ' + error);
+        wake();
+      });
     });
   },
 
