@@ -56,16 +56,17 @@ find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
     [ -n "$window" ]
 }
+poker_args=()
 launch_poker() {
     : >"$1"
     (cd "$tmp/saves" && exec env POKER_KEY_LOG="$(winepath -w "$1" 2>/dev/null)" \
-        wine "$dir/poker.exe" >"$tmp/poker.out" 2>&1) &
+        wine "$dir/poker.exe" "${poker_args[@]}" >"$tmp/poker.out" 2>"$tmp/poker.err") &
     poker_pid=$!
 }
 start_poker() {
-    start_with_window "$tmp/poker.out" launch_poker "$1"
+    start_with_window "$tmp/poker.err" launch_poker "$1"
     log=$1
-    wait_for 20 grep -q '^client' "$log" || die "the window never drew: $(cat "$tmp/poker.out")"
+    wait_for 20 grep -q '^client' "$log" || die "the window never drew: $(cat "$tmp/poker.err")"
 }
 keys() {
     xdotool windowfocus --sync "$window" key --delay 40 "$@"
@@ -164,9 +165,9 @@ wait_for 15 shows_table || {
     cp "$tmp/table.png" "${TMPDIR:-/tmp}/windows_window_table.png" 2>/dev/null
 }
 # The hold phase ignores these, so each key's codes show in the log without
-# changing the screen.
+# changing the screen. F2 is the narrator's (say it again) and sends none.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
-    Prior Next Insert Delete F1 F10 KP_Up KP_Delete alt+Return
+    Prior Next Insert Delete F1 F2 F10 KP_Up KP_Delete alt+Return
 wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
 wait_for 10 shows_table || fail "in full screen the table is not whole"
 keys alt+Return
@@ -197,15 +198,12 @@ done
     fail "remembered '$(cat "$settings" 2>/dev/null)' after the round, wanted '1000 750 0'"
 
 # --- Spoken play and presses. ----------------------------------------------
-# With --speak the game speaks through the Windows voice, or says once that
-# there is none (Wine's speech API may have no voice) and plays on.
-launch_poker() {
-    : >"$1"
-    (cd "$tmp/saves" && exec env POKER_KEY_LOG="$(winepath -w "$1" 2>/dev/null)" \
-        wine "$dir/poker.exe" --speak >"$tmp/poker.out" 2>"$tmp/poker.err") &
-    poker_pid=$!
-}
+# With --speak-rate the game speaks through the Windows voice, or says once
+# that there is none (Wine's speech API may have no voice) and plays on; the
+# rate is remembered with the size.
+poker_args=(--speak-rate 50)
 start_poker "$tmp/press.log"
+poker_args=()
 wait_for 10 shows_title || fail "with --speak the title is not the headless one"
 # Clicks on the picture's pixels, through the letterbox of the 1000x750 window.
 click() {
@@ -236,6 +234,8 @@ if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
     fail "with --speak stderr was: $(head -n 3 "$tmp/poker.err")"
 fi
 [ -s "$tmp/poker.err" ] && echo "note: $(tr -d '\r' <"$tmp/poker.err")"
+[ "$(cat "$settings" 2>/dev/null)" = "1000 750 0 50" ] ||
+    fail "with --speak-rate 50 it remembered '$(cat "$settings" 2>/dev/null)', wanted '1000 750 0 50'"
 
 # --- Full screen remembered: it opens so, and closed in full screen it keeps
 # the size it had outside.

@@ -22,9 +22,9 @@ const key_entry key_table[] = {
     {VK_LEFT, KEY_LEFT, true},     {VK_RIGHT, KEY_RIGHT, true}, {VK_HOME, KEY_HOME, true},
     {VK_END, KEY_END, true},       {VK_PRIOR, KEY_PGUP, true},  {VK_NEXT, KEY_PGDN, true},
     {VK_INSERT, KEY_INS, true},    {VK_DELETE, KEY_DEL, true},  {VK_F1, KEY_F1, true},
-    {VK_F2, KEY_F2, true},         {VK_F3, KEY_F3, true},       {VK_F4, KEY_F4, true},
-    {VK_F5, KEY_F5, true},         {VK_F6, KEY_F6, true},       {VK_F7, KEY_F7, true},
-    {VK_F8, KEY_F8, true},         {VK_F9, KEY_F9, true},       {VK_F10, KEY_F10, true},
+    {VK_F3, KEY_F3, true},         {VK_F4, KEY_F4, true},       {VK_F5, KEY_F5, true},
+    {VK_F6, KEY_F6, true},         {VK_F7, KEY_F7, true},       {VK_F8, KEY_F8, true},
+    {VK_F9, KEY_F9, true},         {VK_F10, KEY_F10, true},
 };
 
 FILE* key_log()

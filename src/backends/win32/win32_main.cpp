@@ -10,6 +10,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,10 +18,23 @@
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]] [--speak]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen).\n"
-    "  --speak             say every screen aloud through the Windows speech API\n",
+    "poker [--saves [DIR]] [--speak] [--speak-rate N]",
+    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
+    "F2: say the whole table or screen again).\n"
+    "  --speak             say every screen aloud through the Windows speech API\n"
+    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
+
+// A whole number from -100 to 100, and nothing else.
+static bool parse_rate(const char* text, int& rate)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < -100 || v > 100)
+        return false;
+    rate = static_cast<int>(v);
+    return true;
+}
 
 // A program with a window has no console of its own: messages (--help, a bad
 // flag) go to the console it was started from, if any, unless they are redirected.
@@ -60,15 +74,22 @@ int main(int, char**)
     argv.push_back(nullptr);
 
     bool speak = false;
+    bool rate_given = false;
+    int rate = 0;
     for (int i = 1; i < argc; i++) {
         flag_result r = take_shared_flag(info, argc, argv.data(), i);
         if (r == flag_result::exit_ok)
             return 0;
         if (r == flag_result::exit_error)
             return 2;
-        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0)
+        if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak") == 0) {
             speak = true;
-        else if (r == flag_result::not_mine)
+        } else if (r == flag_result::not_mine && std::strcmp(argv[i], "--speak-rate") == 0) {
+            if (i + 1 >= argc || !parse_rate(argv[i + 1], rate))
+                return usage_error(info, "--speak-rate needs a whole number from -100 to 100");
+            speak = rate_given = true;
+            i++;
+        } else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
     win32_window window;
@@ -80,8 +101,10 @@ int main(int, char**)
     platform_start(&window);
     // Every screen in words, through the system's speech.
     std::unique_ptr<win32_speech> speech;
+    if (rate_given)
+        window.speech_rate = rate;
     if (speak)
-        speech = std::make_unique<win32_speech>();
+        speech = std::make_unique<win32_speech>(window.speech_rate);
     access_start(speech.get());
     int status = 0;
     try {

@@ -20,7 +20,7 @@ void say_speech_is_off(const char* why)
 
 }  // namespace
 
-win32_speech::win32_speech() : worker([this] { run(); }) {}
+win32_speech::win32_speech(int speech_rate) : rate(speech_rate), worker([this] { run(); }) {}
 
 win32_speech::~win32_speech()
 {
@@ -59,6 +59,10 @@ void win32_speech::run()
             CoUninitialize();
         return;
     }
+
+    // The voice's rates run from -10 to 10, a tenth of the game's scale.
+    if (rate != 0)
+        voice->SetRate(rate / 10);
 
     std::unique_lock<std::mutex> hold(lock);
     for (;;) {

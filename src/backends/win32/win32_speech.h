@@ -12,7 +12,8 @@
 
 class win32_speech : public speech_sink {
 public:
-    win32_speech();  // finds the voice in the background
+    // Finds the voice in the background; rate -100 (slowest) .. 100, 0 the voice's own.
+    explicit win32_speech(int rate = 0);
     ~win32_speech() override;
     void speak(const std::vector<utterance>& batch, bool interrupt) override;
 
@@ -24,5 +25,6 @@ private:
     std::deque<std::pair<std::vector<utterance>, bool>> queue;
     bool stopping = false;
     bool dead = false;  // no voice: batches are dropped at once
+    int rate = 0;
     std::thread worker;
 };

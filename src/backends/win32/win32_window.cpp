@@ -94,7 +94,10 @@ bool win32_window::open(std::string& why)
     int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
     // The size of the last run, unless the display has shrunk since.
     window_settings saved;
-    bool use_saved = load_window_settings(saved) &&
+    bool have_saved = load_window_settings(saved);
+    if (have_saved)
+        speech_rate = saved.speech_rate;
+    bool use_saved = have_saved &&
         (!have_work || (saved.width + frame_w <= work_w && saved.height + frame_h <= work_h));
     if (use_saved) {
         width = saved.width;
@@ -130,6 +133,7 @@ void win32_window::close()
 {
     if (window && opened) {
         window_settings s;
+        s.speech_rate = speech_rate;
         s.fullscreen = fullscreen;
         RECT r {0, 0, 0, 0};
         if (fullscreen) {
@@ -211,6 +215,12 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         break;
     case WM_KEYDOWN:
         pointer_hidden = fullscreen;
+        // F2 is the narrator's (the whole screen said again); the game never sees it.
+        if (w == VK_F2) {
+            if (!(l & (1 << 30)))
+                narrator_repeat();
+            return 0;
+        }
         push_keys_for_key(w);
         return 0;
     case WM_CHAR:

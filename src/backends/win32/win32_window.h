@@ -20,6 +20,10 @@ public:
     long millis() override;
     long seconds_of_day() override;
 
+    // The speech rate, remembered with the window's size: open() reads the
+    // last run's, close() keeps whatever it then is.
+    int speech_rate = 0;
+
     // The window procedure's part (win32_window.cpp).
     LRESULT on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l);
 
@@ -62,6 +66,7 @@ private:
 struct window_settings {
     int width = 0, height = 0;
     bool fullscreen = false;
+    int speech_rate = 0;  // -100 (slowest) .. 100, 0 the voice's own
 };
 bool load_window_settings(window_settings& s);
 void save_window_settings(const window_settings& s);
