@@ -83,8 +83,9 @@ void win32_speech::run()
         hold.unlock();
         // Asynchronous, in order; the texts are plain words, never markup.
         HRESULT result = S_OK;
+        // No text with the purge flag: what is being said stops, the rest is dropped.
         if (interrupt)
-            result = voice->Speak(L"", SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
+            result = voice->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
         for (const auto& batch : work)
             for (const utterance& u : batch.first)
                 if (SUCCEEDED(result))
