@@ -15,3 +15,11 @@ if(WIN32_SOURCES)
   target_link_libraries(poker PRIVATE poker_game poker_app)
   target_link_libraries(poker PRIVATE user32 gdi32 winmm ole32 oleaut32 uuid shell32 sapi)
 endif()
+
+# The same sources give the same bytes: no link time in the programs, and a
+# release build without symbols (a strip afterwards would stamp the time in).
+foreach(_program poker poker-headless)
+  if(TARGET ${_program})
+    target_link_options(${_program} PRIVATE -Wl,--no-insert-timestamp $<$<CONFIG:Release>:-s>)
+  endif()
+endforeach()

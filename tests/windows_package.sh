@@ -31,6 +31,14 @@ zip=$dir/packages/$name.zip
 setup=$dir/packages/$name-setup.exe
 [ -f "$zip" ] && [ -f "$setup" ] || die "no $name.zip or $name-setup.exe in $dir/packages"
 
+# The same tree packs into the same bytes (no time of day in them).
+cp "$zip" "$tmp/first.zip"
+cp "$setup" "$tmp/first-setup.exe"
+sleep 1
+bash "$here/../scripts/package-windows" "$dir" >"$tmp/package2.log" 2>&1 || die "package-windows failed twice"
+cmp -s "$zip" "$tmp/first.zip" || fail "the zip came out different the second time"
+cmp -s "$setup" "$tmp/first-setup.exe" || fail "the installer came out different the second time"
+
 # --- The zip: the two programs and the papers, in one folder. ---------------
 listing=$(unzip -Z1 "$zip" | LC_ALL=C sort | tr '\n' ' ')
 want="$name/ $name/LICENSE.txt $name/NOTICE.txt $name/README.txt $name/poker-headless.exe $name/poker.exe "

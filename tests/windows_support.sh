@@ -12,11 +12,12 @@ wine_ready() {
             return 1
         fi
     done
-    export WINEPREFIX=$1 WINEDEBUG=-all WINEARCH=win64
+    mkdir -p "$1"
+    export WINEPREFIX WINEDEBUG=-all WINEARCH=win64
+    WINEPREFIX=$(cd "$1" && pwd)  # Wine takes only an absolute path
     # No Mono or Gecko installers offered on the first start: nothing is fetched.
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        mkdir -p "$WINEPREFIX"
         wineboot -i >/dev/null 2>&1 || { echo "FAIL: wineboot could not make $WINEPREFIX"; exit 1; }
         # Its session's desktop took the display of the moment (perhaps none):
         # the test's own programs start a session of their own.
