@@ -157,7 +157,6 @@ void win32_window::close()
     // waiting for one to let go of the window.)
     window = nullptr;
     the_window = nullptr;
-    UnregisterClassW(window_class, GetModuleHandleW(nullptr));
     timeEndPeriod(1);
 }
 
