@@ -111,5 +111,56 @@ status=$?
 [ "$status" = 2 ] && grep -q 'no folder for saved games' "$tmp/err" ||
     fail "--saves without HOME: status $status, stderr '$(cat "$tmp/err")'"
 
+# A folder name near the path limit leaves no room for the files' names: it is
+# refused at start, both programs alike; one with room plays and saves.
+# $1 = length: prints a path of exactly that many characters under $tmp/long.
+long_path() {
+    local p="$tmp/long"
+    while [ $((${#p} + 201)) -lt "$1" ]; do p="$p/$(printf 'd%.0s' $(seq 200))"; done
+    local rest=$(($1 - ${#p} - 1))
+    printf '%s/%s' "$p" "$(printf 'e%.0s' $(seq "$rest"))"
+}
+for length in 4065 4085 4095; do
+    dir=$(long_path "$length")
+    for prog in "$headless" "$window"; do
+        run "$prog" --saves "$dir"
+        [ "$status" = 2 ] && grep -q "its name is too long ($length characters" <<<"$err" ||
+            fail "$(basename "$prog") --saves of $length characters: status $status, stderr '${err:0:200}'"
+    done
+done
+dir=$(long_path 4064)
+play_save "$tmp/run6" --saves "$dir"
+expect_saves "$dir" "$tmp/run6" "--saves of 4064 characters"
+
+# Run as an unprivileged user (only root can switch to one): a folder it
+# cannot write, or cannot make, or a current directory it cannot write, is
+# refused with the reason; a folder of its own is used.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    shared=$(mktemp -d /tmp/poker-flags-XXXXXX)
+    chmod 755 "$shared"
+    mkdir "$shared/roots" "$shared/own"
+    chown nobody "$shared/own"
+    as_nobody() { setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups "$@"; }
+    for c in "roots|--saves $shared/roots|Permission denied" \
+             "roots|--saves $shared/roots/new|Permission denied" \
+             "roots||cannot save games in the current directory: Permission denied"; do
+        IFS='|' read -r where flags reason <<<"$c"
+        for prog in "$headless --keys /dev/null" "$window"; do
+            # shellcheck disable=SC2086
+            out=$(cd "$shared/$where" && as_nobody $prog $flags 2>&1 </dev/null)
+            status=$?
+            [ "$status" = 2 ] && grep -q -- "$reason" <<<"$out" ||
+                fail "as nobody in $where, $(basename "${prog%% *}") $flags: status $status, '$out'"
+        done
+    done
+    out=$(cd "$shared/own" && printf '%s' "$save_keys" | as_nobody "$headless" --seed 3 --keys - 2>&1)
+    status=$?
+    [ "$status" = 0 ] && [ -f "$shared/own/game0.sve" ] ||
+        fail "as nobody in a folder of its own: status $status, '$out'"
+    rm -rf "$shared"
+else
+    echo "note: not root; the unprivileged-user cases are skipped"
+fi
+
 [ "$failures" = 0 ] && echo "flags test passed"
 [ "$failures" = 0 ]

@@ -46,6 +46,13 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         many += "1<enter><enter>x<enter>\n";
     put_file("many.keys", "x <enter>\n" + many);
     ASSERT_EQ(std::system("mkdir a_folder"), 0);
+    // Waits of an hour each while the result banner runs, a thousand of them.
+    std::string waits = "x <enter> 1<enter> <enter> <wait:3000>\n";
+    for (int i = 0; i < 1000; i++)
+        waits += "<wait:3600000>\n";
+    put_file("waits.keys", waits);
+    // Taken while the title waits on a key: the clock jumps at once.
+    put_file("hour.keys", "<wait:1800000> <wait:1800000> x <esc>\n");
 
     struct {
         const char* what;
@@ -76,6 +83,12 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         {"script: an hour and a millisecond", "--keys - --transcript - <<<'x <wait:3600001>'", 2,
          "bad token '<wait:3600001>' on line 1: a wait may last one hour (3600000 ms) at most",
          false},
+        {"script: waits of a thousand hours", "--keys waits.keys --transcript -", 2,
+         "the script's waits add up to more than one hour (3600000 ms)", false},
+        {"script: waits of an hour and a millisecond",
+         "--keys - --transcript - <<<'<wait:3600000> x <wait:1>'", 2,
+         "the script's waits add up to more than one hour (3600000 ms)", false},
+        {"fine: waits of one hour in all", "--seed 1 --keys hour.keys --transcript -", 0, "", true},
         {"fine: all in order", "--seed 1 --keys round.keys --shots a_folder --transcript -", 0, "",
          true},
         {"fine: script from a pipe", "--seed 1 --keys <(cat round.keys) --transcript -", 0, "",

@@ -47,6 +47,12 @@ std::string xdg_folder(const char* variable, const char* fallback)
 }
 #endif
 
+// The longest name a save file gets in its folder with a temporary's suffix
+// ("master.sve.abc123.tmp"), a slash before it and room to spare.
+constexpr size_t save_name_room = 32;
+
+bool saves_flag_seen = false;
+
 #ifdef _WIN32
 // Windows keeps a program's own files in the roaming application data folder.
 std::string appdata_folder()
@@ -195,11 +201,47 @@ flag_result take_shared_flag(const program_info& info, int argc, char** argv, in
         return flag_result::not_mine;
     }
     std::string why;
+    // Mended: a folder whose name leaves no room for the files' names is
+    // refused at start; every save in it used to be dropped without a word.
+    if (dir.size() + save_name_room > static_cast<size_t>(text_path_size)) {
+        std::fprintf(stderr,
+                     "%s: cannot use the folder for saved games: its name is too long "
+                     "(%zu characters, at most %zu)\n",
+                     info.name, dir.size(), static_cast<size_t>(text_path_size) - save_name_room);
+        return flag_result::exit_error;
+    }
     if (!make_folders(dir, why)) {
         std::fprintf(stderr, "%s: cannot use '%s' for saved games: %s\n", info.name, dir.c_str(),
                      why.c_str());
         return flag_result::exit_error;
     }
     text_set_folder(dir.c_str());
+    saves_flag_seen = true;
     return flag_result::taken;
+}
+
+static bool current_folder_writable()
+{
+#ifdef _WIN32
+    // Windows' C library knows no execute bit: writing is the test.
+    return _waccess(L".", 2) == 0;
+#else
+    return access(".", W_OK | X_OK) == 0;
+#endif
+}
+
+bool saves_folder_ready(const program_info& info)
+{
+    if (saves_flag_seen)
+        return true;  // made and checked with the flag
+    // Mended: a current directory the game cannot write is refused at start
+    // rather than played in with every save then dropped.
+    if (!current_folder_writable()) {
+        std::fprintf(stderr,
+                     "%s: cannot save games in the current directory: %s; "
+                     "start it in another or name a folder with --saves DIR\n",
+                     info.name, std::strerror(errno));
+        return false;
+    }
+    return true;
 }

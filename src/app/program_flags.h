@@ -20,6 +20,10 @@ enum class flag_result {
 // folder (when that word is not a flag), so i may move on by one.
 flag_result take_shared_flag(const program_info& info, int argc, char** argv, int& i);
 
+// After every flag is read: false (with the reason on stderr; exit 2) when
+// the saves folder, the current directory without --saves, cannot be written.
+bool saves_folder_ready(const program_info& info);
+
 // Prints "NAME: why" and the usage to stderr; returns 2, the exit status.
 int usage_error(const program_info& info, const std::string& why);
 

@@ -15,6 +15,10 @@
 #include <stringapiset.h>
 #include <winbase.h>
 #endif
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
@@ -36,6 +40,11 @@ std::string in_folder(const char* name)
 {
     if (folder.empty() || name[0] == '/')
         return name;
+#ifdef _WIN32
+    // A drive ("C:\...") or a share ("\\server\...") is a place of its own.
+    if (name[0] == '\\' || (name[0] && name[1] == ':'))
+        return name;
+#endif
     return folder + "/" + name;
 }
 
@@ -265,7 +274,7 @@ void text_write(text_out& out, const char* s)
     if (!out.file)
         return;
     for (; *s; s++) {
-        if (*s == '\n' && std::fputc('\r', out.file) == EOF)
+        if (*s == '\n' && out.crlf && std::fputc('\r', out.file) == EOF)
             out.failed = true;
         if (std::fputc(*s, out.file) == EOF)
             out.failed = true;
@@ -344,14 +353,117 @@ bool text_commit(text_out& out)
     return ok;
 }
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+
+namespace {
+
+int lock_fd = -1;  // the folder, open while this copy of the game holds it
+
+// Held only for a few writes by a copy that never waits on a player meanwhile;
+// a lock held far longer than that belongs to something stuck, and the save
+// fails rather than hang the game.
+constexpr int lock_tries = 5000;
+constexpr long lock_try_pause_ns = 2000000;
+
+// A temporary of text_open_replace beside a save file: "NAME.sve.", six of
+// its letters, ".tmp".
+bool is_stale_temporary_name(const char* name)
+{
+    size_t n = std::strlen(name);
+    if (n < 16 || std::strcmp(name + n - 4, ".tmp") != 0 || name[n - 11] != '.' ||
+        std::strncmp(name + n - 15, ".sve", 4) != 0)
+        return false;
+    for (size_t i = n - 10; i < n - 4; i++) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Every copy of the game writes its saves only while it holds the folder, so
+// a temporary found then was left by a save that was cut off. Only regular
+// files go: a link or anything else at such a name was never ours.
+void remove_stale_temporaries(int dir_fd)
+{
+    int list_fd = openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (list_fd < 0)
+        return;
+    DIR* d = fdopendir(list_fd);
+    if (!d) {
+        close(list_fd);
+        return;
+    }
+    while (dirent* e = readdir(d)) {
+        if (!is_stale_temporary_name(e->d_name))
+            continue;
+        struct stat st;
+        if (fstatat(dir_fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            unlinkat(dir_fd, e->d_name, 0);
+    }
+    closedir(d);
+}
+
+// Mended: two copies of the game on one folder decide their saves one at a
+// time (an advisory lock on the folder itself, so no lock file is left in it).
+bool lock_folder_on_disk()
+{
+    if (lock_fd >= 0)
+        return true;
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    for (int attempt = 0; attempt < lock_tries; attempt++) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock_fd = fd;
+            // Mended: temporaries of cut-off saves no longer pile up.
+            remove_stale_temporaries(fd);
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        timespec pause {0, lock_try_pause_ns};
+        nanosleep(&pause, nullptr);
+    }
+    close(fd);
+    return false;
+}
+
+void unlock_folder_on_disk()
+{
+    if (lock_fd < 0)
+        return;
+    flock(lock_fd, LOCK_UN);
+    close(lock_fd);
+    lock_fd = -1;
+}
+
+}  // namespace
+
+#else
+
+// The browser's files are held by its backend; Windows has no flock, and its
+// lock comes with its own file code.
+static bool lock_folder_on_disk() { return true; }
+static void unlock_folder_on_disk() {}
+
+#endif
+
 bool text_lock_folder()
 {
     backend* b = active_backend();
-    return b ? backend_lock_files(b) : true;
+    if (b && !backend_lock_files(b))
+        return false;
+    if (lock_folder_on_disk())
+        return true;
+    if (b)
+        backend_unlock_files(b);
+    return false;
 }
 
 void text_unlock_folder()
 {
+    unlock_folder_on_disk();
     if (backend* b = active_backend())
         backend_unlock_files(b);
 }

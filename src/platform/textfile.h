@@ -23,6 +23,7 @@ constexpr int text_path_size = 4096;
 struct text_out {
     std::FILE* file = nullptr;
     bool failed = false;
+    bool crlf = true;  // false: each '\n' goes out as it is (files of this program's own)
     char temporary[text_path_size] = "";  // while replacing: the fresh file being written
     char target[text_path_size] = "";     // while replacing: the name it will take
 };
@@ -42,7 +43,7 @@ int text_read_field(text_in& in, char* buf, int max_chars);
 void text_skip_line(text_in& in, int max_chars);
 void text_close(text_in& in);
 
-// Writes the text; each '\n' in it goes out as "\r\n".
+// Writes the text; each '\n' in it goes out as "\r\n" (unless crlf is off).
 void text_write(text_out& out, const char* s);
 // Flushes to the disk and closes; false if any write, the flush or the close failed.
 bool text_close(text_out& out);

@@ -81,17 +81,56 @@ static void get_named(char* named, int slot)
     }
 }
 
+static bool slot_holds_game(int slot)
+{
+    char file_name[slot_file_name_size];
+    slot_file_name(slot, file_name);
+    text_in in;
+    if (!text_open_read(in, file_name))
+        return false;
+    text_close(in);
+    return true;
+}
+
+// With the folder held: the slot the game goes to, or -1 when all ten hold a game.
+static int slot_to_write(int chosen, bool seen_filled)
+{
+    // Mended: an "Empty Slot" that another copy of the game has filled since
+    // the chooser was drawn is not overwritten; the game takes the next empty one.
+    if (seen_filled || !slot_holds_game(chosen))
+        return chosen;
+    for (int step = 1; step < 10; step++) {
+        int slot = (chosen + step) % 10;
+        if (!slot_holds_game(slot))
+            return slot;
+    }
+    return -1;
+}
+
+// With the folder held: the directory's number read again, so that it never
+// goes down whatever another copy of the game wrote meanwhile.
+static int directory_with(int slot)
+{
+    int now = number_saved();
+    return now > slot ? now : slot;
+}
+
 void save_game(float money, int have_wilds)
 {
     cleardevice();
     int highest = number_saved();
+    bool filled[10] = {};
     // One new slot below the used ones until all ten exist.
-    int slot = slot_menu(highest < 9 ? highest + 1 : 9);
+    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled);
     if (slot == -1)
         return;
     // The directory is rewritten before the name is asked for, and its number
     // never goes down. A failed write ends the save silently.
-    if (!write_directory(highest > slot ? highest : slot))
+    if (!text_lock_folder())
+        return;
+    bool written = write_directory(directory_with(slot));
+    text_unlock_folder();
+    if (!written)
         return;
 
     char file_name[slot_file_name_size];
@@ -104,7 +143,9 @@ void save_game(float money, int have_wilds)
 
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     setcolor(BLACK);
-    bool had_game = read_game_file(file_name, named, old_wilds, old_money);
+    // What the chooser showed: a game another copy has put there since is not
+    // the player's to rename.
+    bool had_game = filled[slot] && read_game_file(file_name, named, old_wilds, old_money);
     char old_money_str[money_text_size] = "";
     if (!had_game) {
         std::strcpy(named, "Empty Slot");
@@ -126,12 +167,22 @@ void save_game(float money, int have_wilds)
 
     get_named(named, slot);
 
+    // Mended: the slot and the directory are read again and both written with
+    // the folder held (never across a key wait), so two copies of the game on
+    // one folder lose no save and never lower the directory.
     // Written whole to a temporary file first: a failure leaves the old game
-    // as it was and ends the save without a message. Written holding the
-    // folder against other copies of the game that share it.
+    // as it was and ends the save without a message.
     if (!text_lock_folder())
         return;
-    bool written = write_game_file(file_name, named, have_wilds, money);
+    int target = slot_to_write(slot, filled[slot]);
+    if (target >= 0) {
+        slot_file_name(target, file_name);
+        written = write_game_file(file_name, named, have_wilds, money);
+        if (written && number_saved() < target)
+            written = write_directory(target);
+    } else {
+        written = false;
+    }
     text_unlock_folder();
     if (!written)
         return;

@@ -7,7 +7,7 @@
 #include "platform/platform.h"
 #include "screens/screens.h"
 
-static void draw_slot_row(int slot)
+static bool draw_slot_row(int slot)
 {
     char file_name[slot_file_name_size];
     slot_file_name(slot, file_name);
@@ -19,7 +19,7 @@ static void draw_slot_row(int slot)
     if (!read_game_file(file_name, name, have_wilds, money)) {
         outtextxy(85, y, "Empty Slot");
         tell_item("Empty Slot");
-        return;
+        return false;
     }
     char money_str[money_text_size];
     money_text(money, money_str);
@@ -27,9 +27,10 @@ static void draw_slot_row(int slot)
     outtextxy(445, y, wild_label(have_wilds));
     outtextxy(295, y, money_str);
     tell_item(name, money_str, wild_label(have_wilds));
+    return true;
 }
 
-int slot_menu(int tops)
+int slot_menu(int tops, bool* filled)
 {
     // Kept: ten slots at most; the directory holds one digit.
     if (tops < 0)
@@ -46,8 +47,11 @@ int slot_menu(int tops)
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);
     setcolor(BLUE);
     // Each file is opened, read and closed before the next row.
-    for (int i = 0; i <= tops; i++)
-        draw_slot_row(i);
+    for (int i = 0; i <= tops; i++) {
+        bool shown = draw_slot_row(i);
+        if (filled)
+            filled[i] = shown;
+    }
 
     // The menus' arrow, 10 pixels lower to sit beside the slot rows, starting on slot 0.
     return arrow_choice(0, tops, 55);

@@ -366,8 +366,25 @@ headless_result run_headless(const headless_options& options)
     {
         key_script_reader check = options.keys_file ? key_script_reader(options.keys_file)
                                                     : key_script_reader(options.keys);
-        if (!check_key_script(check, result.error)) {
+        script_item item;
+        long waited = 0;
+        while (check.next(item)) {
+            if (item.kind != script_item::wait)
+                continue;
+            waited += item.value;
+            // Mended: a wait during a banner costs a drawn pass per virtual
+            // millisecond, so waits without end made a short script run for
+            // an hour; together they may last one hour.
+            if (waited > max_script_total_wait_ms) {
+                result.status = 2;
+                result.error = "the script's waits add up to more than one hour (" +
+                    std::to_string(max_script_total_wait_ms) + " ms)";
+                return result;
+            }
+        }
+        if (!check.error().empty()) {
             result.status = 2;
+            result.error = check.error();
             return result;
         }
     }

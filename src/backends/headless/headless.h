@@ -6,6 +6,10 @@
 #include <ostream>
 #include <string>
 
+// What a script's waits may add up to: each virtual millisecond a banner
+// waits costs a drawn pass of real time.
+constexpr long max_script_total_wait_ms = 3600000;
+
 struct headless_options {
     long seed = -1;    // stands in for the time of day; -1: the real time
     std::string keys;  // the key script text, unless keys_file is set

@@ -139,6 +139,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!saves_folder_ready(info))
+        return 2;
     std::FILE* keys_file = nullptr;
     if (!keys_path.empty()) {
         std::string why;

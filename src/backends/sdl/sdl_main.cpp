@@ -6,6 +6,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "game.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@ static bool parse_rate(const char* text, int& rate)
 
 int main(int argc, char** argv)
 {
+    // Mended: a speech service that dies under the game made its next write
+    // end the program; a write to a closed socket now just fails.
+    std::signal(SIGPIPE, SIG_IGN);
     bool speak = false;
     bool rate_given = false;
     int rate = 0;
@@ -52,6 +56,8 @@ int main(int argc, char** argv)
         } else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
+    if (!saves_folder_ready(info))
+        return 2;
     sdl_window window;
     std::string why;
     if (!window.open(why)) {

@@ -1,16 +1,41 @@
 // The window's speech: batches from the narrator go to speech-dispatcher, the
-// service Linux screen readers speak through. Without it the game plays on.
+// service Linux screen readers speak through. Without it the game plays on,
+// and a service lost on the way is tried again a little later.
 #include "backends/sdl/sdl_speech.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #ifdef POKER_HAVE_SPEECHD
 #include <libspeechd.h>
 #endif
 
+using batch_entry = std::pair<std::vector<utterance>, bool>;
+
+struct sdl_speech::channel {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<batch_entry> queue;
+    bool stopping = false;
+    bool finished = false;  // the thread has closed its connection and ends
+    int rate = 0;           // -100 (slowest) .. 100, 0 the service's own
+};
+
 namespace {
+
+// How long quitting waits for the last words; a service that takes longer
+// is not answering.
+constexpr auto shutdown_wait = std::chrono::seconds(2);
+// After the service is lost (or was never there), how long until a batch
+// tries to connect again; the batches in between are dropped.
+constexpr auto retry_after = std::chrono::seconds(3);
 
 // One line on stderr, whatever the library's message holds.
 void say_speech_is_off(const char* why)
@@ -25,97 +50,156 @@ void say_speech_is_off(const char* why)
     std::fprintf(stderr, "poker: no speech: %s; playing on without it\n", reason.c_str());
 }
 
-}  // namespace
-
-sdl_speech::sdl_speech(int speech_rate) : rate(speech_rate), worker([this] { run(); }) {}
-
-sdl_speech::~sdl_speech()
+// A new screen makes whatever came before it stale: the batches from the last
+// interrupting one on, and whether one did interrupt.
+bool take_fresh(std::deque<batch_entry>& queue, std::vector<batch_entry>& work)
 {
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        stopping = true;
+    bool interrupt = false;
+    for (size_t i = queue.size(); i-- > 0;) {
+        if (queue[i].second) {
+            queue.erase(queue.begin(), queue.begin() + static_cast<long>(i));
+            interrupt = true;
+            break;
+        }
     }
-    wake.notify_one();
-    worker.join();
-}
-
-void sdl_speech::speak(const std::vector<utterance>& batch, bool interrupt)
-{
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        if (dead)
-            return;
-        queue.emplace_back(batch, interrupt);
-    }
-    wake.notify_one();
+    work.assign(queue.begin(), queue.end());
+    queue.clear();
+    return interrupt;
 }
 
 #ifdef POKER_HAVE_SPEECHD
 
-void sdl_speech::run()
+SPDConnection* connect_speech(std::string& why, int rate)
 {
     char* error = nullptr;
     // The default address honours SPEECHD_ADDRESS; autospawn starts the
     // user's service the way screen readers do.
     SPDConnection* speech =
         spd_open2("poker", "game", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
-    if (!speech) {
-        say_speech_is_off(error ? error : "cannot connect to speech-dispatcher");
-        std::free(error);
-        std::lock_guard<std::mutex> hold(lock);
-        dead = true;
-        queue.clear();
-        return;
-    }
+    why = error ? error : "cannot connect to speech-dispatcher";
     std::free(error);
-    if (rate != 0)
+    if (speech && rate != 0)
         spd_set_voice_rate(speech, rate);
-
-    std::unique_lock<std::mutex> hold(lock);
-    for (;;) {
-        wake.wait(hold, [this] { return stopping || !queue.empty(); });
-        if (queue.empty())
-            break;  // stopping, and all said
-        // A new screen makes whatever came before it stale.
-        bool interrupt = false;
-        for (size_t i = queue.size(); i-- > 0;) {
-            if (queue[i].second) {
-                queue.erase(queue.begin(), queue.begin() + static_cast<long>(i));
-                interrupt = true;
-                break;
-            }
-        }
-        std::vector<std::pair<std::vector<utterance>, bool>> work(queue.begin(), queue.end());
-        queue.clear();
-        hold.unlock();
-        bool ok = !interrupt || spd_cancel(speech) == 0;
-        // Priority "message": queued in order. "Text" lets the service drop
-        // one queued text for the next, and the game cancels stale words itself.
-        for (const auto& batch : work)
-            for (const utterance& u : batch.first)
-                ok = ok && spd_say(speech, SPD_MESSAGE, u.text.c_str()) >= 0;
-        hold.lock();
-        if (!ok) {
-            hold.unlock();
-            say_speech_is_off("speech-dispatcher stopped answering");
-            hold.lock();
-            dead = true;
-            queue.clear();
-            break;
-        }
-    }
-    hold.unlock();
-    spd_close(speech);
+    return speech;
 }
+
+bool say_batches(SPDConnection* speech, const std::vector<batch_entry>& work, bool interrupt)
+{
+    bool ok = !interrupt || spd_cancel(speech) == 0;
+    // Priority "message": queued in order. "Text" lets the service drop
+    // one queued text for the next, and the game cancels stale words itself.
+    for (const auto& batch : work)
+        for (const utterance& u : batch.first)
+            ok = ok && spd_say(speech, SPD_MESSAGE, u.text.c_str()) >= 0;
+    return ok;
+}
+
+void close_speech(SPDConnection* speech) { spd_close(speech); }
 
 #else
 
-void sdl_speech::run()
+struct SPDConnection;
+
+SPDConnection* connect_speech(std::string& why, int)
 {
-    say_speech_is_off("this build has no speech-dispatcher support");
-    std::lock_guard<std::mutex> hold(lock);
-    dead = true;
-    queue.clear();
+    why = "this build has no speech-dispatcher support";
+    return nullptr;
 }
 
+bool say_batches(SPDConnection*, const std::vector<batch_entry>&, bool) { return false; }
+void close_speech(SPDConnection*) {}
+
 #endif
+
+void run(std::shared_ptr<sdl_speech::channel> c)
+{
+    using clock = std::chrono::steady_clock;
+    SPDConnection* speech = nullptr;
+    bool said_off = false;  // the loss is on stderr already: one line for it
+    clock::time_point next_try = clock::now();
+    std::unique_lock<std::mutex> hold(c->lock);
+    // Called and returns with the lock held; what was queued meanwhile is
+    // dropped when no service answers.
+    auto try_connect = [&] {
+        hold.unlock();
+        std::string why;
+        speech = connect_speech(why, c->rate);
+        if (!speech && !said_off)
+            say_speech_is_off(why.c_str());
+        hold.lock();
+        said_off = !speech;
+        if (!speech) {
+            next_try = clock::now() + retry_after;
+            c->queue.clear();
+        }
+    };
+    try_connect();
+    for (;;) {
+        c->wake.wait(hold, [&] { return c->stopping || !c->queue.empty(); });
+        if (c->queue.empty() || (c->stopping && !speech))
+            break;  // stopping, and all said (or nobody to say it to)
+        if (!speech) {
+            if (clock::now() < next_try) {
+                c->queue.clear();
+                continue;
+            }
+            try_connect();
+            if (!speech)
+                continue;
+        }
+        std::vector<batch_entry> work;
+        bool interrupt = take_fresh(c->queue, work);
+        hold.unlock();
+        bool ok = say_batches(speech, work, interrupt);
+        if (!ok) {
+            // Mended: a lost service no longer ends speech for good; the
+            // game plays on without it and connects again later.
+            say_speech_is_off("speech-dispatcher stopped answering");
+            close_speech(speech);
+            speech = nullptr;
+        }
+        hold.lock();
+        if (!ok) {
+            said_off = true;
+            next_try = clock::now() + retry_after;
+            c->queue.clear();
+        }
+    }
+    hold.unlock();
+    if (speech)
+        close_speech(speech);
+    hold.lock();
+    c->finished = true;
+    c->wake.notify_all();
+}
+
+}  // namespace
+
+sdl_speech::sdl_speech(int rate) : shared(std::make_shared<channel>())
+{
+    shared->rate = rate;
+    std::thread(run, shared).detach();
+}
+
+sdl_speech::~sdl_speech()
+{
+    std::unique_lock<std::mutex> hold(shared->lock);
+    shared->stopping = true;
+    shared->wake.notify_all();
+    // Mended: a stopped service (its thread blocked in a call that never
+    // returns) no longer holds quitting for good.
+    shared->wake.wait_for(hold, shutdown_wait, [this] { return shared->finished; });
+}
+
+void sdl_speech::speak(const std::vector<utterance>& batch, bool interrupt)
+{
+    {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        // What a new screen makes stale need not wait in the queue: the queue
+        // stays one screen long while the service is slow.
+        if (interrupt)
+            shared->queue.clear();
+        shared->queue.emplace_back(batch, interrupt);
+    }
+    shared->wake.notify_all();
+}

@@ -1,6 +1,7 @@
 // The game window on SDL2: presents the framebuffer, turns window events into
 // console key codes, and supplies the clock. Only this backend's files include SDL.
 #pragma once
+#include "app/window_settings.h"
 #include "backends/changed_bands.h"
 #include "platform/backend.h"
 
@@ -90,18 +91,6 @@ private:
     bool opened = false;           // fully open: its size is worth remembering at close
     bool own_image = false;        // draw into our own X shared memory (x11_open_image)
 };
-
-// The window's size (outside full screen) and whether it was in full screen,
-// kept between runs (sdl_settings.cpp).
-struct window_settings {
-    int width = 0, height = 0;
-    bool fullscreen = false;
-    int speech_rate = 0;  // -100 (slowest) .. 100, 0 the service's own
-};
-// False when there is no usable file: then the window takes its default size.
-bool load_window_settings(window_settings& s);
-// Best effort: a settings file that cannot be written is not worth a message.
-void save_window_settings(const window_settings& s);
 
 // False only where X runs without a window manager (sdl_x11.cpp).
 bool window_manager_present(SDL_Window* window);

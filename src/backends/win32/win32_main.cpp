@@ -92,6 +92,8 @@ int main(int, char**)
         } else if (r == flag_result::not_mine)
             return usage_error(info, std::string("unknown argument '") + argv[i] + "'");
     }
+    if (!saves_folder_ready(info))
+        return 2;
     win32_window window;
     std::string why;
     if (!window.open(why)) {

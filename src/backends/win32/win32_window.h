@@ -2,6 +2,7 @@
 // messages into console key codes, and supplies the clock. Only this
 // backend's files include the Windows headers.
 #pragma once
+#include "app/window_settings.h"
 #include "platform/backend.h"
 
 #include <windows.h>
@@ -60,16 +61,6 @@ private:
     LPARAM last_pointer = -1;     // where the last mouse move was
     long long now_us() const;
 };
-
-// The window's client size (outside full screen) and whether it was in full
-// screen, kept between runs (win32_settings.cpp).
-struct window_settings {
-    int width = 0, height = 0;
-    bool fullscreen = false;
-    int speech_rate = 0;  // -100 (slowest) .. 100, 0 the voice's own
-};
-bool load_window_settings(window_settings& s);
-void save_window_settings(const window_settings& s);
 
 // Keys (win32_keys.cpp): the console codes for a key press (WM_KEYDOWN, or
 // WM_SYSKEYDOWN for F10) and for a typed character (WM_CHAR).

@@ -1,9 +1,11 @@
 // The window's remembered size and full-screen state, and the speech rate
 // where one was set, one line in $XDG_CONFIG_HOME/poker/window:
-// "WIDTH HEIGHT FULLSCREEN [RATE]".
+// "WIDTH HEIGHT FULLSCREEN [RATE]", read and written through the same safe
+// reader and writer as the saves.
+#include "app/window_settings.h"
 #include "app/program_flags.h"
-#include "backends/sdl/sdl_window.h"
 #include "platform/graphics.h"
+#include "platform/textfile.h"
 
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@ namespace {
 
 // Larger than any display; a bigger number is a damaged file.
 constexpr int largest_side = 32768;
+constexpr int line_size = 80;
 
 std::string settings_path()
 {
@@ -26,15 +29,19 @@ bool load_window_settings(window_settings& s)
     std::string path = settings_path();
     if (path.empty())
         return false;
-    std::FILE* f = std::fopen(path.c_str(), "r");
-    if (!f)
+    // Mended: a FIFO or a folder at the settings file no longer hangs the window.
+    text_in in;
+    if (!text_open_read(in, path.c_str()))
         return false;
+    char line[line_size + 1];
+    text_read_field(in, line, line_size);
+    text_close(in);
     int w = 0, h = 0, full = 0, rate = 0;
-    bool ok = std::fscanf(f, "%d %d %d", &w, &h, &full) == 3;
+    int fields = std::sscanf(line, "%d %d %d %d", &w, &h, &full, &rate);
+    bool ok = fields >= 3;
     // The rate is optional; one out of range is not used.
-    if (ok && (std::fscanf(f, "%d", &rate) != 1 || rate < -100 || rate > 100))
+    if (fields < 4 || rate < -100 || rate > 100)
         rate = 0;
-    std::fclose(f);
     // Smaller than the screen drops one-pixel lines: such a file is not used.
     if (!ok || w < SCREEN_WIDTH || h < SCREEN_HEIGHT || w > largest_side || h > largest_side ||
         (full != 0 && full != 1))
@@ -52,16 +59,18 @@ void save_window_settings(const window_settings& s)
     std::string why;
     if (path.empty() || !make_folders(config_folder(), why))
         return;  // nowhere to keep it: the next start simply uses the default size
-    // Written whole and renamed, so a crash mid-write leaves the old file.
-    std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "w");
-    if (!f)
+    // Mended: a fresh temporary, created exclusively: a link or FIFO planted
+    // beside the settings file is neither written through nor waited on.
+    text_out out;
+    if (!text_open_replace(out, path.c_str()))
         return;
-    bool ok = s.speech_rate == 0
-        ? std::fprintf(f, "%d %d %d\n", s.width, s.height, s.fullscreen ? 1 : 0) > 0
-        : std::fprintf(f, "%d %d %d %d\n", s.width, s.height, s.fullscreen ? 1 : 0, s.speech_rate) >
-            0;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0)
-        std::remove(tmp.c_str());
+    out.crlf = false;
+    char line[line_size];
+    if (s.speech_rate == 0)
+        std::snprintf(line, sizeof line, "%d %d %d\n", s.width, s.height, s.fullscreen ? 1 : 0);
+    else
+        std::snprintf(line, sizeof line, "%d %d %d %d\n", s.width, s.height, s.fullscreen ? 1 : 0,
+                      s.speech_rate);
+    text_write(out, line);
+    text_commit(out);
 }

@@ -1,0 +1,139 @@
+// The window's settings file: its one line read and written, damaged lines
+// refused, and links, FIFOs and folders planted beside it or in its place
+// neither written through nor waited on.
+#include "app/window_settings.h"
+#include "harness.h"
+
+#include <gtest/gtest.h>
+
+#include "hang_guard.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowSettings : public temp_dir_test {
+protected:
+    void SetUp() override
+    {
+        temp_dir_test::SetUp();
+        const char* old = getenv("XDG_CONFIG_HOME");
+        had_old = old != nullptr;
+        if (old)
+            old_value = old;
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        fs::create_directory("poker");
+        put_file("outside", "keep me\n");
+    }
+    void TearDown() override
+    {
+        if (had_old)
+            setenv("XDG_CONFIG_HOME", old_value.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        temp_dir_test::TearDown();
+    }
+    // Everything in the settings folder but the settings file: no temporary stays.
+    static std::string others()
+    {
+        std::string s;
+        for (const auto& e : fs::directory_iterator("poker"))
+            if (e.path().filename() != "window")
+                s += e.path().filename().string() + " ";
+        return s;
+    }
+    bool had_old = false;
+    std::string old_value;
+};
+
+TEST_F(WindowSettings, WrittenAsOneLineAndReadBack)
+{
+    save_window_settings({1280, 960, true});
+    EXPECT_EQ(file_bytes("poker/window"), "1280 960 1\n");
+    window_settings s;
+    ASSERT_TRUE(load_window_settings(s));
+    EXPECT_EQ(s.width, 1280);
+    EXPECT_EQ(s.height, 960);
+    EXPECT_TRUE(s.fullscreen);
+    // Saved again over the old one, whole.
+    save_window_settings({640, 480, false});
+    EXPECT_EQ(file_bytes("poker/window"), "640 480 0\n");
+    EXPECT_EQ(others(), "");
+}
+
+TEST_F(WindowSettings, DamagedLinesAreNotUsed)
+{
+    const struct {
+        const char* bytes;
+        bool used;
+    } cases[] = {
+        {"800 600 0\n", true},     {"800 600 1\r\n", true},
+        {"800 600 1", true},       {"639 480 0\n", false},
+        {"640 479 0\n", false},    {"32769 600 0\n", false},
+        {"800 600 2\n", false},    {"800 600\n", false},
+        {"wide tall no\n", false}, {"", false},
+        {"\n800 600 0\n", false},
+    };
+    for (const auto& c : cases) {
+        put_file("poker/window", c.bytes);
+        window_settings s;
+        EXPECT_EQ(load_window_settings(s), c.used) << '"' << c.bytes << '"';
+    }
+}
+
+TEST_F(WindowSettings, NothingPlantedIsWrittenThroughOrWaitedOn)
+{
+    enum plant_kind { link_out, fifo, folder };
+    const struct {
+        const char* what;
+        const char* name;  // in the settings folder
+        plant_kind kind;
+        bool saved;  // the new settings are in place afterwards
+    } cases[] = {
+        // The name the temporary had before it was drawn fresh each time.
+        {"link at the old temporary's name", "window.tmp", link_out, true},
+        {"FIFO at the old temporary's name", "window.tmp", fifo, true},
+        {"link at the settings file", "window", link_out, true},
+        {"FIFO at the settings file", "window", fifo, true},
+        {"folder at the settings file", "window", folder, false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("poker");
+        fs::create_directory("poker");
+        std::string at = std::string("poker/") + c.name;
+        if (c.kind == link_out)
+            fs::create_symlink(dir / "outside", at);
+        else if (c.kind == fifo)
+            ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+        else
+            fs::create_directory(at);
+        window_settings loaded;
+        bool read = true;
+        must_return(c.what, [&] {
+            read = load_window_settings(loaded);
+            save_window_settings({1024, 768, false});
+        });
+        // A link at the settings file is read through (its target is a plain
+        // file); nothing else planted reads as settings.
+        EXPECT_FALSE(read && c.kind != link_out) << c.what;
+        EXPECT_EQ(file_bytes("outside"), "keep me\n") << c.what;
+        if (c.saved) {
+            EXPECT_EQ(fs::symlink_status("poker/window").type(), fs::file_type::regular) << c.what;
+            EXPECT_EQ(file_bytes("poker/window"), "1024 768 0\n") << c.what;
+        } else {
+            EXPECT_TRUE(fs::is_directory("poker/window")) << c.what;
+        }
+        std::string left = others();
+        if (std::string(c.name) != "window")
+            left.erase(left.find(std::string(c.name) + " "), std::string(c.name).size() + 1);
+        EXPECT_EQ(left, "") << c.what;
+    }
+}
+
+}  // namespace
