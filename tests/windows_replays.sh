@@ -74,6 +74,17 @@ folder=$tmp/Spiele-ü-♠
 diff -r "$replays/press_game.after" "$folder" >"$tmp/unicode.diff" 2>&1 ||
     fail "--saves '$folder': $(head -n 3 "$tmp/unicode.diff")"
 
+# The folder is held while a save decides: a temporary left by a cut-off save
+# goes then (a folder of such a name stays), and the lock leaves nothing behind.
+held=$tmp/held
+mkdir -p "$held/master.sve.zzzzzz.tmp"
+echo "cut off" >"$held/game0.sve.abc123.tmp"
+(cd "$tmp" && wine "$exe" --saves "$held" --seed "$(head -n1 "$replays/press_game.keys" | cut -d' ' -f3)" \
+    --keys "$replays/press_game.keys" >/dev/null 2>&1) || fail "the save into a held folder failed"
+rmdir "$held/master.sve.zzzzzz.tmp" 2>/dev/null || fail "the folder named like a temporary is gone"
+diff -r "$replays/press_game.after" "$held" >"$tmp/held.diff" 2>&1 ||
+    fail "after a save the folder holds more or less than the game: $(head -n 3 "$tmp/held.diff")"
+
 # A folder named the Windows way: backslashes, missing parents, a separator at the end.
 nested=$(winepath -w "$tmp/nested" 2>/dev/null)'\one\two\'
 (cd "$tmp" && wine "$exe" --saves "$nested" --seed "$(head -n1 "$replays/press_game.keys" | cut -d' ' -f3)" \

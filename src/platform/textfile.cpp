@@ -440,10 +440,87 @@ void unlock_folder_on_disk()
 
 }  // namespace
 
+#elif defined(_WIN32)
+
+namespace {
+
+// Windows has no flock on a folder: the lock is a file in it that this copy
+// opens for no one else, and that the system deletes when it is closed (or
+// when the program ends however it ends), so none is left behind.
+const char lock_name[] = "poker.lock";
+HANDLE lock_handle = INVALID_HANDLE_VALUE;
+constexpr int lock_tries = 5000;
+constexpr DWORD lock_try_pause_ms = 2;
+
+// A temporary of text_open_replace beside a save file: "NAME.sve.", six of
+// its letters, ".tmp" (as on POSIX).
+bool is_stale_temporary_name(const std::string& name)
+{
+    size_t n = name.size();
+    if (n < 16 || name.compare(n - 4, 4, ".tmp") != 0 || name[n - 11] != '.' ||
+        name.compare(n - 15, 4, ".sve") != 0)
+        return false;
+    for (size_t i = n - 10; i < n - 4; i++) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Temporaries of cut-off saves go, once the folder is held; only plain files.
+void remove_stale_temporaries_windows()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE list = FindFirstFileW(wide(in_folder("*.tmp").c_str()).c_str(), &found);
+    if (list == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = text_utf8(found.cFileName);
+        if (is_stale_temporary_name(name) &&
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            DeleteFileW(wide(in_folder(name.c_str()).c_str()).c_str());
+    } while (FindNextFileW(list, &found));
+    FindClose(list);
+}
+
+// Mended: two copies of the game on one folder decide their saves one at a time.
+bool lock_folder_on_disk()
+{
+    if (lock_handle != INVALID_HANDLE_VALUE)
+        return true;
+    std::wstring path = wide(in_folder(lock_name).c_str());
+    for (int attempt = 0; attempt < lock_tries; attempt++) {
+        HANDLE h =
+            CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            lock_handle = h;
+            remove_stale_temporaries_windows();
+            return true;
+        }
+        // Held by another copy, or being deleted as that copy lets go.
+        DWORD why = GetLastError();
+        if (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)
+            break;
+        Sleep(lock_try_pause_ms);
+    }
+    return false;
+}
+
+void unlock_folder_on_disk()
+{
+    if (lock_handle == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(lock_handle);
+    lock_handle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 #else
 
-// The browser's files are held by its backend; Windows has no flock, and its
-// lock comes with its own file code.
+// The browser's files are held by its backend.
 static bool lock_folder_on_disk() { return true; }
 static void unlock_folder_on_disk() {}
 
