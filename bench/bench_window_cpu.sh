@@ -4,24 +4,27 @@
 # server together: waiting for a key, busy-waiting on the clock (the dealer's
 # two-second wait), the flashing result banner, a menu and the broke screen;
 # also the start-up time to the title screen and peak memory.
-# Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated] [--screen WxH] [--window WxH]
+# Usage: bench_window_cpu.sh [PATH/TO/poker] [--accelerated] [--screen WxH] [--window WxH] [--look L]
 #   --accelerated  put the window surface on an OpenGL texture instead, to
 #                  compare (without a GPU that is Mesa llvmpipe)
 #   --screen WxH   the X screen's size (default 1280x1024: the window opens at
 #                  twice the size; 800x600 gives a 640x480 window)
 #   --window WxH   resize the window at the start, as full screen on a screen of
 #                  that size would (Xvfb has no window manager to do that)
+#   --look L       sharp (the default), smooth or scan_lines: the look F3 picks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 poker=build/poker
 accelerated=0
 screen=1280x1024
 resize=""
+look=sharp
 while [ $# -gt 0 ]; do
     case "$1" in
     --accelerated) accelerated=1 ;;
     --window) resize=$2; shift ;;
     --screen) screen=$2; shift ;;
+    --look) look=$2; shift ;;
     *) poker=$1 ;;
     esac
     shift
@@ -113,6 +116,14 @@ if [ -n "$resize" ]; then
     xdotool windowsize "$window" "${resize%x*}" "${resize#*x}"
     sleep 1
 fi
+# F3 goes sharp, smooth, scan lines.
+case "$look" in
+sharp) ;;
+smooth) keys F3 ;;
+scan_lines) keys F3 F3 ;;
+*) echo "bench_window_cpu: unknown look '$look'" >&2; exit 1 ;;
+esac
+sleep 0.5
 size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 key_game=0 key_x=0 key_ms=0
 sample 5 key
@@ -158,7 +169,7 @@ ready_ns=$(cat "$tmp/ready" 2>/dev/null || echo "$started_ns")
 awk -v a="$started_ns" -v b="$ready_ns" 'BEGIN { printf "start-up to the title screen waiting: %.0f ms\n", (b - a) / 1e6 }'
 echo "peak resident size: $peak_kb KB"
 echo "threads while waiting: $threads"
-echo "window: $size on a $screen screen"
+echo "window: $size on a $screen screen, look: $look"
 report "waiting for a key (title screen)" key
 report "busy-waiting on the clock (the dealer's wait)" clock
 report "flashing banner (no pause between draws)" banner 1.5

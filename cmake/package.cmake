@@ -12,7 +12,9 @@ the computer, on a 640x480, 16-colour screen. Bet in tens, hold cards with
 the keys 1 to 5 and draw; the dealer keeps cards by its fixed rule and the
 higher hand takes the bet. Above the royal flush stands the game's own top
 hand, the Oklahoma; an option makes every deuce wild. Games can be saved
-into ten named slots.
+into ten named slots. It plays with the keyboard, a mouse, a touch screen or
+a game controller, can say every screen aloud, and shows the old picture
+sharp, smooth or with scan lines.
 
 The package also holds poker-headless, which plays the game from a key
 script with no window, for tests and automation.")

@@ -27,15 +27,26 @@ fi
 deb=$(ls "$tmp"/out/poker_"$version"_*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || { echo "FAIL: no poker_${version}_*.deb in $(ls "$tmp/out")"; exit 1; }
 
-# Errors and warnings fail; pedantic and informational notes do not.
-lintian --allow-root --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
+# Errors and warnings fail; pedantic and informational notes do not, except
+# that the programs must carry every hardening feature lintian looks for.
+lintian --allow-root --pedantic --display-info --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 ||
     fail "lintian: $(grep -E '^[EW]:' "$tmp/lintian.log" | head -n 20)"
+grep -q ' hardening-' "$tmp/lintian.log" &&
+    fail "lintian on hardening: $(grep ' hardening-' "$tmp/lintian.log" | head -n 10)"
 
 dpkg-deb -x "$deb" "$tmp/root"
 root=$tmp/root/usr
 for f in games/poker games/poker-headless; do
     [ -x "$root/$f" ] || fail "$f missing or not executable"
     file -b "$root/$f" 2>/dev/null | grep -q 'not stripped' && fail "$f is not stripped"
+    # Debian's hardening, read from the program itself: relocations read-only
+    # and bound at load (relro, bind-now), fortified calls, a stack protector.
+    readelf -lW "$root/$f" 2>/dev/null | grep -q GNU_RELRO || fail "$f has no relro segment"
+    readelf -dW "$root/$f" 2>/dev/null | grep -qE '\(FLAGS(_1)?\).*\b(BIND_NOW|NOW)\b' ||
+        fail "$f is not bound at load (no bind-now)"
+    symbols=$(readelf --dyn-syms -W "$root/$f" 2>/dev/null)
+    grep -qE '__[a-z]+_chk\b' <<<"$symbols" || fail "$f calls no fortified function"
+    grep -q '__stack_chk_fail' <<<"$symbols" || fail "$f has no stack protector"
 done
 for f in share/man/man6/poker.6.gz share/man/man6/poker-headless.6.gz share/doc/poker/copyright \
          share/doc/poker/changelog.gz share/metainfo/$app_id.metainfo.xml \
@@ -53,10 +64,31 @@ zcat "$root/share/doc/poker/changelog.gz" | head -n 1 | grep -q "^poker ($versio
     fail "the changelog's first entry is not version $version"
 zcat "$root/share/man/man6/poker.6.gz" | grep -qF '\-\-saves' || fail "the man page does not tell of --saves"
 
-appstreamcli validate --no-net "$root/share/metainfo/$app_id.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+metainfo=$root/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --pedantic --no-net "$metainfo" >"$tmp/as.log" 2>&1 ||
     fail "appstreamcli: $(cat "$tmp/as.log")"
+# Pedantic too, but for the upper-case letters of the placeholder id.
+grep -E '^[EWIP]:' "$tmp/as.log" | grep -qv 'cid-contains-uppercase-letter' &&
+    fail "appstreamcli --pedantic: $(grep -E '^[EWIP]:' "$tmp/as.log")"
+# The listing tells how the game is played now: each way in is a control the
+# software centre can match, and the description names them.
+controls=$(sed -n '/<supports>/,/<\/supports>/p; /<recommends>/,/<\/recommends>/p' "$metainfo")
+for control in keyboard pointing touch; do
+    grep -q "<control>$control</control>" <<<"$controls" || fail "the metainfo lists no $control control"
+done
+description=$(sed -n '/<description>/,/<\/description>/p' "$metainfo" | head -n 40)
+for word in keyboard mouse touch spoken; do
+    grep -qi "$word" <<<"$description" || fail "the metainfo's description does not tell of $word play"
+done
+grep -qi 'entirely with the keyboard' "$metainfo" && fail "the metainfo still says the game is keyboard only"
+# Every release carries its notes.
+awk '/<release[ >]/ { n++; open = ($0 !~ /\/>/); has = 0 }
+     open && /<description>/ { has = 1 }
+     /<\/release>/ { if (has) good++; open = 0 }
+     END { exit !(n > 0 && good == n) }' "$metainfo" ||
+    fail "a release in the metainfo has no notes: $(grep '<release ' "$metainfo")"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
-    "$root/share/metainfo/$app_id.metainfo.xml" || fail "metainfo does not launch $app_id.desktop"
+    "$metainfo" || fail "metainfo does not launch $app_id.desktop"
 desktop-file-validate "$root/share/applications/$app_id.desktop" >"$tmp/df.log" 2>&1 ||
     fail "desktop-file-validate: $(cat "$tmp/df.log")"
 grep -qx 'Exec=poker --saves' "$root/share/applications/$app_id.desktop" ||

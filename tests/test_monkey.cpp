@@ -318,7 +318,7 @@ TEST_P(Monkey, RandomKeysKeepEveryInvariant)
             break;  // nothing more was used: only waits were left
     }
     ASSERT_EQ(chdir(old_cwd), 0);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0) << "could not remove " << dir;
 
     EXPECT_GT(check.rounds, 100) << "the keys hardly played";
     EXPECT_EQ(check.bad, 0);

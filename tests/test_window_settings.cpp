@@ -87,6 +87,42 @@ TEST_F(WindowSettings, DamagedLinesAreNotUsed)
     }
 }
 
+// The rate and the look are optional and independent: each line as a player's
+// runs would leave it, and what it reads back as.
+TEST_F(WindowSettings, TheRateAndTheLookAreOptional)
+{
+    const struct {
+        window_settings saved;
+        const char* line;
+        int rate;
+        const char* look;  // as read back
+    } cases[] = {
+        {{800, 600, false, 0, ""}, "800 600 0\n", 0, ""},
+        {{800, 600, false, 0, "sharp"}, "800 600 0\n", 0, ""},
+        {{800, 600, false, 0, "smooth"}, "800 600 0 smooth\n", 0, "smooth"},
+        {{800, 600, true, -40, "scan_lines"}, "800 600 1 -40 scan_lines\n", -40, "scan_lines"},
+        {{800, 600, false, 100, ""}, "800 600 0 100\n", 100, ""},
+        // Never a word the reader would not take back whole.
+        {{800, 600, false, 0, "Smooth look"}, "800 600 0\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        save_window_settings(c.saved);
+        EXPECT_EQ(file_bytes("poker/window"), c.line) << c.line;
+        window_settings s;
+        ASSERT_TRUE(load_window_settings(s)) << c.line;
+        EXPECT_EQ(s.speech_rate, c.rate) << c.line;
+        EXPECT_EQ(s.look, c.look) << c.line;
+        EXPECT_EQ(s.width, 800);
+        EXPECT_EQ(s.fullscreen, c.saved.fullscreen);
+    }
+    // Read only: a rate out of range is dropped and the look still taken.
+    put_file("poker/window", "800 600 0 300 smooth\n");
+    window_settings s;
+    ASSERT_TRUE(load_window_settings(s));
+    EXPECT_EQ(s.speech_rate, 0);
+    EXPECT_EQ(s.look, "smooth");
+}
+
 TEST_F(WindowSettings, NothingPlantedIsWrittenThroughOrWaitedOn)
 {
     enum plant_kind { link_out, fifo, folder };

@@ -13,3 +13,13 @@ add_test(NAME window_real_no_shared_memory
 set_tests_properties(window_real_no_shared_memory PROPERTIES
   ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM"
   SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+# The looks around the picture (F3), each in both ways of showing it.
+foreach(variant shared_memory no_shared_memory)
+  add_test(NAME window_looks_${variant}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_looks_test.sh
+            $<TARGET_FILE:poker> $<TARGET_FILE:poker-headless>)
+  set_tests_properties(window_looks_${variant} PROPERTIES
+    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+endforeach()
+set_tests_properties(window_looks_no_shared_memory PROPERTIES
+  ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM")

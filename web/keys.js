@@ -1,5 +1,5 @@
 // The keyboard: key presses turned into DOS key codes for the game, and
-// Alt+Enter for full screen. Presses on the picture and the key bar are in
+// Alt+Enter for full screen and F3 for the look (look.js). Presses on the picture and the key bar are in
 // pointer.js; both feed the one queue here.
 'use strict';
 
@@ -55,6 +55,12 @@
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       if (!event.repeat) toggle_fullscreen();
+      return;
+    }
+    // F3: the look, as in the window; the game never sees it.
+    if (event.key === 'F3') {
+      event.preventDefault();
+      if (!event.repeat) page.next_look();
       return;
     }
     // A device keyboard (code 229) or an input method composing: the text

@@ -1,6 +1,7 @@
 // The page side of the game: the one object (Module.page) through which the
 // compiled game (poker.js) reaches the page, and the page's end messages.
 // Its parts, one subject a script: screen.js draws and fits the picture,
+// look.js keeps its look (sharp, smooth, scan lines),
 // waits.js suspends the game, keys.js and pointer.js turn key presses and
 // presses on the picture into key codes, speech.js speaks, storage.js holds
 // what the saved games' storage tells the page, loader.js loads the game.

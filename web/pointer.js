@@ -93,6 +93,10 @@
     });
     keyboard.id = 'keyboard';
     bar.appendChild(keyboard);
+    // F3's look (look.js), for a device without the key.
+    var look = button('Look', 'Change the look (now ' + page.look_name() + ')', page.next_look);
+    look.id = 'look';
+    bar.appendChild(look);
 
     // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
     var show = button('Keys', 'Show the key bar', function () { shown(true); });

@@ -57,10 +57,12 @@
   // multiple of the screen in device pixels keeps every pixel square and
   // crisp, and is kept wherever it covers at least three quarters of that
   // largest picture; otherwise a smooth fractional scale. A picture held by
-  // the width of a narrow screen (a phone upright) fills the width.
+  // the width of a narrow screen (a phone upright) fills the width. The
+  // smooth look (look.js) always fills the room.
   function scale(room_w, room_h, ratio) {
     var across = room_w * ratio / width, down = room_h * ratio / height;
     var room = Math.max(Math.min(across, down), 0.1);
+    if (page.look === 'smooth') return { factor: room, crisp: false };
     var whole = Math.floor(room);
     var narrow = across <= down && window.innerWidth < width;
     var crisp = whole >= 1 && (whole / room) * (whole / room) >= 0.75 && !narrow;
@@ -96,6 +98,10 @@
     canvas.style.width = (width * s.factor / ratio) + 'px';
     canvas.style.height = (height * s.factor / ratio) + 'px';
     canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
+    if (page.show_lines) {
+      page.show_lines(canvas, width * s.factor / ratio, height * s.factor / ratio,
+                      s.crisp && page.look === 'scan_lines' ? s.factor : 0);
+    }
   };
   window.addEventListener('resize', page.fit);
   // At the first frame rather than now: measuring now would lay out the page

@@ -250,7 +250,8 @@ async function accessibility_tree(browser, url) {
     { what: 'a keyboard', options: { viewport: { width: 1400, height: 1000 } },
       want: ['application "Poker"', 'paragraph: Arrows and Enter choose', 'button "Show the key bar"'] },
     { what: 'a touch screen', options: { viewport: { width: 800, height: 400 }, hasTouch: true, isMobile: true },
-      want: ['application "Poker"', 'group "Game keys"', 'button "Open the keyboard"', 'button "Hide the key bar"'] },
+      want: ['application "Poker"', 'group "Game keys"', 'button "Open the keyboard"', 'button "Hide the key bar"',
+             'button "Change the look (now sharp)"'] },
   ];
   for (const c of cases) {
     const context = await browser.newContext(c.options);

@@ -133,7 +133,8 @@ void push_keys_for(const SDL_Event& e)
         }
         return;
     }
-    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e) || is_say_again(e))
+    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e) || is_say_again(e) ||
+        is_display_mode_key(e))
         return;
     // Held keys repeat as the PC's typematic did: every repeat is a key.
     SDL_Keycode sym = e.key.keysym.sym;

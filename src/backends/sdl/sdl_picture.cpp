@@ -10,25 +10,6 @@
 
 namespace {
 
-// Where the 4:3 picture goes on a surface of this size: whole-factor scaled
-// while that fits, else the largest 4:3 rectangle; centred, the rest black.
-SDL_Rect picture_rect(int width, int height)
-{
-    int w, h;
-    int f = std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT);
-    if (f >= 1) {
-        w = SCREEN_WIDTH * f;
-        h = SCREEN_HEIGHT * f;
-    } else if (width * 3 <= height * 4) {
-        w = width;
-        h = width * 3 / 4;
-    } else {
-        h = height;
-        w = height * 4 / 3;
-    }
-    return SDL_Rect {(width - w) / 2, (height - h) / 2, std::max(w, 1), std::max(h, 1)};
-}
-
 // Changed rows further apart than this are shown as separate parts.
 constexpr int band_gap = 8;
 
@@ -36,40 +17,12 @@ constexpr int band_gap = 8;
 // screen pixel `p` or a later one.
 int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
 
-// Stores one row of pixel values in the surface's own pixel size.
-void store(unsigned char* dst, const Uint32* values, int n, int bytes)
-{
-    switch (bytes) {
-    case 4:
-        std::memcpy(dst, values, static_cast<size_t>(n) * 4);
-        break;
-    case 2:
-        for (int i = 0; i < n; i++)
-            reinterpret_cast<Uint16*>(dst)[i] = static_cast<Uint16>(values[i]);
-        break;
-    case 3:
-        for (int i = 0; i < n; i++, dst += 3) {
-            Uint32 v = values[i];
-            if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
-                dst[0] = v & 0xFF, dst[1] = (v >> 8) & 0xFF, dst[2] = (v >> 16) & 0xFF;
-            } else {
-                dst[0] = (v >> 16) & 0xFF, dst[1] = (v >> 8) & 0xFF, dst[2] = v & 0xFF;
-            }
-        }
-        break;
-    default:
-        for (int i = 0; i < n; i++)
-            dst[i] = static_cast<unsigned char>(values[i]);
-        break;
-    }
-}
-
 }  // namespace
 
 void sdl_picture::reset(SDL_Surface* s)
 {
     surface = s;
-    picture = picture_rect(s->w, s->h);
+    picture = display_picture_rect(look.mode, s->w, s->h);
     source_x.resize(picture.w);
     source_y.resize(picture.h);
     for (int i = 0; i < picture.w; i++)
@@ -82,7 +35,15 @@ void sdl_picture::reset(SDL_Surface* s)
         unsigned int rgb = palette_rgb[i];
         colour[i] = SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
+    look.reset(s, picture);
     everything = true;
+}
+
+void sdl_picture::set_mode(display_mode m)
+{
+    look.mode = m;
+    if (surface)
+        reset(surface);
 }
 
 int sdl_picture::update(bool* all, SDL_Rect* parts, int most)
@@ -123,8 +84,9 @@ int sdl_picture::update(bool* all, SDL_Rect* parts, int most)
 }
 
 // Where screen pixels of a band show on the surface.
-SDL_Rect sdl_picture::on_surface(const screen_band& b) const
+SDL_Rect sdl_picture::on_surface(const screen_band& changed) const
 {
+    screen_band b = look.reach(changed);
     int dx0 = first_showing(b.left, picture.w, SCREEN_WIDTH);
     int dx1 = first_showing(b.right, picture.w, SCREEN_WIDTH);
     int dy0 = first_showing(b.first, picture.h, SCREEN_HEIGHT);
@@ -151,7 +113,7 @@ void sdl_picture::draw(const screen_band& band)
     SDL_Rect r = on_surface(band);
     int dx0 = r.x - picture.x, dy0 = r.y - picture.y, dy1 = dy0 + r.h;
     int n = r.w;
-    if (n <= 0)
+    if (look.draw(fb, r) || n <= 0)
         return;
     int whole = picture.w == 2 * SCREEN_WIDTH && picture.h == 2 * SCREEN_HEIGHT ? 2 : 0;
     unsigned char* base = static_cast<unsigned char*>(surface->pixels);
@@ -180,7 +142,7 @@ void sdl_picture::draw(const screen_band& band)
         } else {
             for (int i = 0; i < n; i++)
                 row[i] = colour[src[from[i]] & 15];
-            store(dst, row.data(), n, bytes);
+            store_pixels(dst, row.data(), n, bytes);
         }
         last = dst;
         last_y = sy;

@@ -84,8 +84,14 @@ bool sdl_window::open(std::string& why)
         speech_rate = saved.speech_rate;
     }
     opening_size size = choose_opening_size(desk, last);
+    display_mode look = display_mode::sharp;
+    if (!saved.look.empty() && display_mode_named(saved.look, &look))
+        picture.set_mode(look);
+    // Sizes are in the desktop's points; on a scaled desktop the surface has
+    // the display's own pixels, so a 2x desktop gets twice the pixels.
     window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                              size.height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) {
         // Mended: any smaller and the scaled picture would drop one-pixel lines.
         SDL_SetWindowMinimumSize(window, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -127,6 +133,7 @@ void sdl_window::close()
     if (window && opened) {
         window_settings s;
         s.speech_rate = speech_rate;
+        s.look = display_mode_name(picture.mode());
         s.fullscreen = is_fullscreen();
         if (s.fullscreen) {
             s.width = windowed_w;
@@ -270,6 +277,13 @@ void sdl_window::handle(const SDL_Event& e)
         if (is_say_again(e)) {
             if (!e.key.repeat)
                 narrator_repeat();
+            break;
+        }
+        if (is_display_mode_key(e)) {
+            if (!e.key.repeat) {
+                picture.set_mode(next_display_mode(picture.mode()));
+                repaint = true;
+            }
             break;
         }
         if (is_fullscreen())

@@ -3,6 +3,7 @@
 #pragma once
 #include "app/window_settings.h"
 #include "backends/changed_bands.h"
+#include "backends/sdl/sdl_display.h"
 #include "platform/backend.h"
 
 #define SDL_MAIN_HANDLED
@@ -20,9 +21,10 @@ struct x11_link {
     x11_image* image = nullptr;  // null: SDL's own window surface shows the picture
 };
 
-// The framebuffer drawn onto the window's surface: whole-factor scaled while
-// that fits, else the largest 4:3 fit, centred on black; after the first
-// update only the part that changed is converted again (sdl_picture.cpp).
+// The framebuffer drawn onto the window's surface in the chosen look (sharp:
+// whole-factor scaled while that fits, else the largest 4:3 fit), centred on
+// black; after the first update only the part that changed is converted
+// again (sdl_picture.cpp, the other looks in sdl_display.cpp).
 class sdl_picture {
 public:
     // A new (or resized) surface: the next update draws everything.
@@ -33,6 +35,9 @@ public:
     int update(bool* all, SDL_Rect* parts, int most);
     // The screen pixel shown at surface pixel (sx, sy); false off the picture.
     bool screen_point(int sx, int sy, int* x, int* y) const;
+    // Another look: the next update draws everything.
+    void set_mode(display_mode m);
+    display_mode mode() const { return look.mode; }
 
 private:
     void draw(const screen_band& band);
@@ -45,6 +50,7 @@ private:
     std::vector<unsigned char> shown;  // the framebuffer as last drawn
     Uint32 colour[16] = {};
     bool everything = true;
+    display_look look;
 };
 
 class sdl_window : public backend {

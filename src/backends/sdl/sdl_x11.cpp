@@ -170,7 +170,7 @@ SDL_Surface* x11_open_image(SDL_Window* window, x11_link& link)
     if (!XGetWindowAttributes(d, info.info.x11.window, &attributes))
         return nullptr;
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSizeInPixels(window, &w, &h);
     if (w <= 0 || h <= 0)
         return nullptr;
 
