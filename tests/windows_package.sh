@@ -59,6 +59,11 @@ for exe in poker.exe poker-headless.exe; do
     deps=$(x86_64-w64-mingw32-objdump -p "$tmp/unzipped/$name/$exe" | sed -n 's/^\tDLL Name: //p' |
         tr 'A-Z' 'a-z' | grep -v -x -E 'kernel32.dll|user32.dll|gdi32.dll|winmm.dll|ole32.dll|oleaut32.dll|shell32.dll|msvcrt.dll|advapi32.dll|api-ms-win-.*' | tr '\n' ' ')
     [ -z "$deps" ] || fail "$exe needs DLLs that do not come with Windows: $deps"
+    # Loaded at a random place, its data never run as code.
+    traits=$(x86_64-w64-mingw32-objdump -p "$tmp/unzipped/$name/$exe" | tr -s ' \t' ' ')
+    for trait in DYNAMIC_BASE NX_COMPAT HIGH_ENTROPY_VA; do
+        grep -qw "$trait" <<<"$traits" || fail "$exe is not marked $trait"
+    done
 done
 (cd "$tmp/unzipped/$name" && wine ./poker-headless.exe --version) | tr -d '\r' |
     grep -qx "poker-headless $version" || fail "the zip's poker-headless.exe does not say its version"
