@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,14 +23,14 @@ game_run run(const std::string& keys, std::function<void()> fn)
     return run_function(keys, std::move(fn), 3);
 }
 
-// Every code a press at (x, y) queues, read back at once.
+// Every code a press at (x, y) types on the screen that asks for a key next.
 std::vector<int> codes_of_press(int x, int y)
 {
     std::vector<int> out;
-    int n = press_at(x, y);
-    for (int i = 0; i < n; i++)
+    press_at(x, y);
+    while (kbhit())
         out.push_back(getch());
-    EXPECT_EQ(queued_keys(), 0);
+    EXPECT_EQ(presses_waiting(), 0);
     return out;
 }
 
@@ -64,15 +65,44 @@ TEST(Press, ZonesTypeTheirCodeAndNothingElseDoes)
     });
 }
 
-TEST(Press, APressWhileKeysWaitIsDropped)
+// As a key typed then would be: a press behind waiting keys lands once they
+// are read, and a key made after a waiting press follows it.
+TEST(Press, APressWhileKeysWaitLandsAfterThemInOrder)
 {
     run("", [] {
         press_any_key();
         push_key('a');
         EXPECT_EQ(press_at(5, 5), 0);
+        press_type('b');
         EXPECT_EQ(queued_keys(), 1);
+        EXPECT_EQ(presses_waiting(), 1);
         EXPECT_EQ(getch(), 'a');
-        EXPECT_EQ(codes_of_press(5, 5), codes {' '});
+        EXPECT_EQ(getch(), ' ');
+        EXPECT_EQ(getch(), 'b');
+        EXPECT_EQ(presses_waiting(), 0);
+        // A key with nothing waiting goes straight in.
+        press_type('c');
+        EXPECT_EQ(queued_keys(), 1);
+        EXPECT_EQ(getch(), 'c');
+    });
+}
+
+// A flood of presses in one wait keeps a bounded number of them, and never a
+// key typed after them: keys are never thrown away.
+TEST(Press, AFloodOfWaitingPressesIsBoundedAndKeysAreKept)
+{
+    run("", [] {
+        press_any_key();
+        push_key('a');
+        for (int i = 0; i < 300; i++)
+            press_at(5, 5);
+        press_type('z');
+        EXPECT_EQ(presses_waiting(), 256);
+        std::string got;
+        while (kbhit())
+            got += static_cast<char>(getch());
+        EXPECT_EQ(got, "a" + std::string(256, ' ') + "z");
+        EXPECT_EQ(presses_waiting(), 0);
     });
 }
 
@@ -146,12 +176,13 @@ TEST(Press, SlotChooserRowsSitTenPixelsLower)
 {
     for (int slot = 0; slot <= 3; slot++) {
         int got = -99;
-        // Row n's text stands at y = 30n + 40; press near its bottom edge.
-        run("<click:600," + std::to_string(30 * slot + 68) + ">", [&] { got = slot_menu(3); });
+        // Row n's text stands at y = 30n + 40; press near its row's bottom edge,
+        // below the descenders and above the next row's tallest ink.
+        run("<click:600," + std::to_string(30 * slot + 64) + ">", [&] { got = slot_menu(3); });
         EXPECT_EQ(got, slot);
     }
     int got = -99;
-    run("<click:600,160> <esc>", [&] { got = slot_menu(3); });  // below the last row
+    run("<click:600,155> <esc>", [&] { got = slot_menu(3); });  // below the last row
     EXPECT_EQ(got, -1);
 }
 
@@ -215,6 +246,117 @@ TEST_F(PressTyped, BetAndNameTakeNoPresses)
     run("<click:300,50> <click:300,50> <click:300,80> A <click:100,45> l<enter> <wait:6000>",
         [] { save_game(100.0f, 0); });
     EXPECT_EQ(file_bytes("game0.sve"), "Al\r\n0\r\n100\r\n");
+}
+
+// The runner's click right after a wait lands where a key typed then does:
+// the same transcript, the same times, the same random values and so the
+// same later deals; only the press line tells them apart.
+TEST(Script, AClickAfterAWaitLandsWhereTheKeyDoes)
+{
+    struct {
+        const char* what;
+        std::function<void()> program;
+        const char* before;  // then the wait, the press or key, and what follows
+        int wait_ms;
+        const char* after;
+    } cases[] = {
+        // The wait ends in the dealer's two seconds: both reach the banner.
+        {"banner, wait in the dealer's pause", [] { play_game(100.0f, 0); }, "1<enter> <enter>",
+         1000, ""},
+        // It ends while the banner runs: both end it after the same copy.
+        {"banner, wait past the pause", [] { play_game(100.0f, 0); }, "1<enter> <enter>", 2600, ""},
+        // The broke screen: each pass draws random values, which the next deal shows.
+        {"broke screen",
+         [] {
+             display_broke();
+             play_game(100.0f, 0);
+         },
+         "", 700, "1<enter> <enter>"},
+    };
+    for (const auto& c : cases) {
+        std::string wait = " <wait:" + std::to_string(c.wait_ms) + "> ";
+        game_run keyed =
+            run_function(std::string(c.before) + wait + "<space> " + c.after, c.program, 5);
+        game_run clicked =
+            run_function(std::string(c.before) + wait + "<click:320,240> " + c.after, c.program, 5);
+        std::string k, p;
+        int presses = 0;
+        for (const event& e : keyed.events)
+            k += e.line + "\n";
+        for (const event& e : clicked.events) {
+            presses += e.kind == event::press;
+            if (e.kind != event::press)
+                p += e.line + "\n";
+        }
+        EXPECT_EQ(presses, 1) << c.what;
+        EXPECT_NE(k.find("key 32 at"), std::string::npos) << c.what;
+        EXPECT_TRUE(k == p) << c.what << ": first difference at character "
+                            << std::mismatch(k.begin(), k.end(), p.begin(), p.end()).first -
+                k.begin() << "\n"
+                            << k << "\n----\n"
+                            << p;
+    }
+}
+
+// Same bet types the digits of the last bet made, then Enter; the bet screen's
+// own rules then take what the money allows, as with typed digits.
+TEST(Press, SameBetTypesTheLastBetAgain)
+{
+    struct {
+        float money;
+        const char* typed;       // the first bet
+        float again_money;       // the money at the second bet screen
+        std::vector<int> codes;  // Same bet's codes after the first bet
+        float again;             // the second bet, made by Same bet alone
+    } cases[] = {
+        {1000.0f, "12<enter>", 1000.0f, {'1', '2', 13}, 120.0f},
+        {1000.0f, "1<enter>", 1000.0f, {'1', 13}, 10.0f},
+        {10000.0f, "305<bksp>8<esc>", 10000.0f, {'3', '0', '8', 13}, 3080.0f},
+        // The 5 of $150 passes $100 and is refused: the bet made was $10.
+        {100.0f, "15<enter>", 100.0f, {'1', 13}, 10.0f},
+        // Less money the second time: its 2 is refused as a typed one would be.
+        {1000.0f, "12<enter>", 100.0f, {'1', '2', 13}, 10.0f},
+    };
+    for (const auto& c : cases) {
+        float again = 0;
+        std::vector<int> codes;
+        run(c.typed, [&] {
+            EXPECT_TRUE(press_same_bet_codes().empty());  // no bet yet in this run
+            get_bet(c.money);
+            codes = press_same_bet_codes();
+            for (int code : codes)
+                push_key(code);
+            again = get_bet(c.again_money);
+        });
+        EXPECT_EQ(codes, c.codes) << c.typed;
+        EXPECT_EQ(again, c.again) << c.typed;
+    }
+}
+
+class PressTypingScreens : public temp_dir_test {};
+
+// The bet and the name editor say they take typing while they ask for a key;
+// the screens after them do not.
+TEST_F(PressTypingScreens, OnlyTheBetAndTheNameTakeTyping)
+{
+    struct {
+        const char* keys;
+        std::function<void()> program;
+        press_typing_kind want;  // while the last key read of the script waits
+    } cases[] = {
+        {"", [] { get_bet(100.0f); }, press_types_digits},
+        {"1", [] { get_bet(100.0f); }, press_types_digits},
+        {"1<enter>", [] { play_game(100.0f, 0); }, press_types_nothing},
+        {"<enter>", [] { save_game(100.0f, 0); }, press_types_name},
+        {"", [] { save_game(100.0f, 0); }, press_types_nothing},  // the slot chooser
+        {"", [] { menu(); }, press_types_nothing},
+    };
+    for (const auto& c : cases) {
+        // The run ends at the first key read the script cannot feed; what the
+        // press layer knew then stays readable.
+        run_function(c.keys, c.program);
+        EXPECT_EQ(press_typing_now(), c.want) << c.keys;
+    }
 }
 
 TEST(Script, ClickTokens)

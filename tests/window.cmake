@@ -23,3 +23,8 @@ foreach(variant shared_memory no_shared_memory)
 endforeach()
 set_tests_properties(window_looks_no_shared_memory PROPERTIES
   ENVIRONMENT "XVFB_OPTIONS=-extension MIT-SHM")
+# A whole game by mouse alone, the key bar's keys included.
+add_test(NAME window_mouse_only
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_mouse_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_mouse_only PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)

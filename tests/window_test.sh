@@ -234,15 +234,15 @@ sleep 0.5
 scale=1 left=80 top=10
 xdotool click 5 click 5         # the wheel moves the arrow down two rows
 sleep 0.4
-click 300 175                   # row 4, Exit, near its foot: two more rows down, then Enter
-click 320 240                   # "Goodbye!"
+click 300 170                   # row 4, Exit, near its foot: two more rows down, then Enter
+click 320 240                   # "Goodbye!": made while its letters are drawn, it waits and ends the pause after them
 if wait_exit "$poker_pid" 10; then
     [ "$exit_status" = 0 ] || fail "the press game ended with status $exit_status"
 else
     fail "the press game did not end: $(tr '\n' ' ' <"$tmp/press.log")"
 fi
 poker_pid=""
-expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 175 5|press 320 240 1|"
+expected="press 320 240 1|press 300 40 1|49|13|press 50 100 1|press 250 190 1|press 320 400 1|press 320 240 1|press 300 170 5|press 320 240 0|"
 got=$(grep -v '^$' "$tmp/press.log" | tr '\n' '|')
 [ "$got" = "$expected" ] || fail "presses: got '$got', wanted '$expected'"
 

@@ -40,6 +40,12 @@
     page.type([256 + y * width + x]);
   };
 
+  // The key bar's Same bet, a code past every pixel's; the game types the
+  // digits of the last bet and Enter where a bet is typed.
+  page.same_bet = function () {
+    page.type([256 + width * 480]);
+  };
+
   // Alt+Enter: full screen and back, as in the window. A window-level key the
   // game never sees, so it is not Enter to the game.
   function toggle_fullscreen() {

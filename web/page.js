@@ -30,8 +30,21 @@ var poker_page = (function () {
     status.textContent = text;
   };
 
+  // After "Goodbye!" a press anywhere, or the button, plays again: a fresh
+  // page, the saved games kept in the browser's storage as ever.
   page.ended = function () {
-    page.show_message('The game has ended. Reload the page to play again.');
+    page.show_message('The game has ended. Press Play again, or reload the page, to play again. ');
+    var again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'play-again';
+    again.textContent = 'Play again';
+    status.appendChild(again);
+    var restart = function () { window.location.reload(); };
+    again.addEventListener('click', restart);
+    // Not the press that said goodbye: only one that begins after the end.
+    document.addEventListener('pointerdown', function (event) {
+      if (event.target !== again) restart();
+    });
   };
 
   return page;

@@ -1,5 +1,7 @@
 // Presses and the key bar: a tap or click on the picture goes to the game as a
 // press, and a bar of keys (with the device's own keyboard) serves devices without one.
+// A tap is one finger, short and still: a swipe, a pinch, a long drag or a
+// second finger presses nothing.
 'use strict';
 
 (function () {
@@ -8,21 +10,69 @@
   var bar = document.getElementById('keybar');
   var width = 640, height = 480;
 
-  // The picture pixel under the pointer, through the canvas's CSS scale.
-  canvas.addEventListener('pointerdown', function (event) {
-    if (!event.isPrimary || event.button !== 0) return;
+  // The picture pixel under a point, through the canvas's CSS scale.
+  function press_at(client_x, client_y) {
     var r = canvas.getBoundingClientRect();
-    var x = Math.floor((event.clientX - r.left) * width / r.width);
-    var y = Math.floor((event.clientY - r.top) * height / r.height);
+    var x = Math.floor((client_x - r.left) * width / r.width);
+    var y = Math.floor((client_y - r.top) * height / r.height);
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    event.preventDefault();
     page.press(x, y);
+  }
+
+  // A tap is over within this long and strays no further (CSS px) from where it began.
+  var tap_ms = 500, tap_stray = 12;
+  var fingers = {};      // pointer id: down, not up yet
+  var finger_count = 0;
+  var tap = null;        // the one finger that may still become a tap
+  canvas.addEventListener('pointerdown', function (event) {
+    if (event.pointerType === 'mouse') {
+      // A click presses at once, as a key does.
+      if (event.button !== 0) return;
+      event.preventDefault();
+      press_at(event.clientX, event.clientY);
+      return;
+    }
+    event.preventDefault();
+    if (!fingers[event.pointerId]) finger_count++;
+    fingers[event.pointerId] = true;
+    // A second finger spoils the first one's tap, and is none itself.
+    tap = finger_count === 1 ? { id: event.pointerId, x: event.clientX, y: event.clientY,
+                                 at: event.timeStamp } : null;
   });
+  canvas.addEventListener('pointermove', function (event) {
+    if (!tap || event.pointerId !== tap.id) return;
+    var dx = event.clientX - tap.x, dy = event.clientY - tap.y;
+    if (dx * dx + dy * dy > tap_stray * tap_stray) tap = null;
+  });
+  function lift(event, cancelled) {
+    if (!fingers[event.pointerId]) return;
+    delete fingers[event.pointerId];
+    finger_count--;
+    var t = tap;
+    if (!t || t.id !== event.pointerId) return;
+    tap = null;
+    var dx = event.clientX - t.x, dy = event.clientY - t.y;
+    if (cancelled || event.timeStamp - t.at > tap_ms || dx * dx + dy * dy > tap_stray * tap_stray)
+      return;
+    press_at(t.x, t.y);
+  }
+  canvas.addEventListener('pointerup', function (event) { lift(event, false); });
+  canvas.addEventListener('pointercancel', function (event) { lift(event, true); });
 
   // The field and the bar. On a touch screen the bar is part of the first
   // layout, so it is built at once; elsewhere it starts hidden, and is built
   // once the title is on the screen (screen.js), which need not wait for it.
   var coarse = window.matchMedia('(pointer: coarse)').matches;
+
+  // The help says what a press does here: a tap on a touch screen, a click elsewhere.
+  var help = document.querySelector('#help > span');
+  if (help && coarse) {
+    help.textContent = 'Tap a row to choose it \u00b7 tap cards to hold them, the table below to draw ' +
+      '\u00b7 tap the picture to go on \u00b7 the key bar types the bet (Same bet: the last one)';
+  } else if (help) {
+    help.textContent = 'Arrows and Enter choose, or a click on a row \u00b7 1\u20135 or a click on a card ' +
+      'holds, Enter or the table draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen';
+  }
   function build() {
     // The device's own keyboard types into this field, out of sight. Mobile
     // keyboards send keydown code 229 without the key, so only the field's
@@ -69,6 +119,8 @@
       ['7', [55]], ['8', [56]], ['9', [57]], ['0', [48]],
       ['\u232b', [8], 'Backspace'], ['Enter', [13]], ['Esc', [27], 'Escape'],
       ['\u25b2', [0, 72], 'Up'], ['\u25bc', [0, 80], 'Down'],
+      // The last bet's digits and Enter: the game alone knows them.
+      ['Same bet', 'same'],
     ];
 
     function button(text, label, action) {
@@ -83,8 +135,12 @@
     }
 
     keys.forEach(function (k) {
-      var b = button(k[0], k[2], function () { page.type(k[1]); });
+      var b = button(k[0], k[2], function () {
+        if (k[1] === 'same') page.same_bet();
+        else page.type(k[1]);
+      });
       b.className = 'key';
+      if (k[1] === 'same') b.id = 'same-bet';
       bar.appendChild(b);
     });
     var keyboard = button('Keyboard', 'Open the keyboard', function () {

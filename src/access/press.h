@@ -15,3 +15,11 @@ void press_rows(int top, int height, int last);
 void press_row_at(int row);
 // Forgets every zone, for a screen that draws over the last one.
 void press_clear();
+
+// What the screen takes typed, so that a key bar can offer its keys; forgotten
+// with the zones.
+enum press_typing_kind { press_types_nothing, press_types_digits, press_types_name };
+void press_typing(press_typing_kind kind);
+// The bet just made, as its screen shows it: the digits typed and the
+// trailing "0" of the tens. A key bar's Same bet types those digits again.
+void press_bet_made(const char* shown);

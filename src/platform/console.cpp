@@ -39,6 +39,7 @@ int getch()
         backend_wait_for_key(b);
     int code = queue.front();
     queue.pop_front();
+    listeners_key();
     b->on_key_read(code);
     return code;
 }

@@ -8,3 +8,4 @@ void random_reset();
 // The run's listeners (listener.h), told in the order they were added.
 void listeners_clear();
 void listeners_wait();
+void listeners_key();

@@ -7,6 +7,7 @@
 struct run_listener {
     void (*on_clear)() = nullptr;
     void (*on_wait)() = nullptr;  // a key is read or polled
+    void (*on_key)() = nullptr;   // a key is taken from the queue
     void (*on_stop)() = nullptr;
 };
 

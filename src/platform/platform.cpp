@@ -29,6 +29,13 @@ void listeners_wait()
             listeners[i]->on_wait();
 }
 
+void listeners_key()
+{
+    for (int i = 0; i < listener_count; i++)
+        if (listeners[i]->on_key)
+            listeners[i]->on_key();
+}
+
 void platform_start(backend* b)
 {
     current_backend = b;

@@ -1,4 +1,5 @@
 // The bet screen: the bet typed in tens, in the 8x8 font at size 3.
+#include "access/press.h"
 #include "access/speech.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -21,6 +22,7 @@ float get_bet(float money)
     for (;;) {
         // Every key, even one that changes nothing, redraws the whole screen.
         cleardevice();
+        press_typing(press_types_digits);
         float_whole_digits(money, digits);
         std::strcpy(line_text, money_caption);
         std::strcat(line_text, digits);
@@ -52,7 +54,9 @@ float get_bet(float money)
             bet_char[count] = '0';
             bet_char[count + 1] = '\0';
         }
-        if ((key == 13 || key == 27) && num_bet >= 10.0f)
+        if ((key == 13 || key == 27) && num_bet >= 10.0f) {
+            press_bet_made(bet_char);
             return num_bet;
+        }
     }
 }

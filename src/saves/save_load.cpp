@@ -42,6 +42,7 @@ static void get_named(char* named, int slot)
     if (std::strcmp(named, "Empty Slot") == 0)
         named[0] = '\0';
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
+    press_typing(press_types_name);
     int y = slot_row_y(slot);
     bool extended = false;  // the last read was the 0 that opens a two-code key
     bool done = false;

@@ -43,8 +43,11 @@ int arrow_choice(int start, int last, int first_y)
     // wider type and never overflows before the wrap rule brings it into range.
     long long choice = start;
     int key;
-    // A press on a row brings the arrow there and chooses it.
-    press_rows(first_y - 15, 30, last);
+    // A press on a row brings the arrow there and chooses it. A row's text
+    // stands 15 pixels above its arrow, and its ink reaches 4 pixels above the
+    // text ("$", brackets) and 23 below (descenders): each row's 30 pixels
+    // start 5 above the text, so every inked pixel lies in its own row.
+    press_rows(first_y - 20, 30, last);
     do {
         setcolor(WHITE);
         draw_arrow(arrow_y(first_y, choice));

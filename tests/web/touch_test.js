@@ -226,6 +226,181 @@ async function layouts(browser, url, figures) {
   }
 }
 
+// Counts the presses the page hands the game and records the codes the key
+// bar types, from here on.
+async function watch_presses(page) {
+  await page.evaluate(() => {
+    window.presses = [];
+    window.typed = [];
+    const press = poker_page.press, type = poker_page.type;
+    poker_page.press = function (x, y) { window.presses.push([x, y]); press(x, y); };
+    poker_page.type = function (codes) { window.typed.push(codes.slice()); type(codes); };
+  });
+}
+
+// Touches through Chromium's own input, one or more fingers at CSS pixels;
+// each step is a list of points (id, x, y); an empty list lifts every finger.
+async function touch(cdp, steps, pause_ms) {
+  let type = 'touchStart';
+  for (const points of steps) {
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: points.length ? type : 'touchEnd',
+      touchPoints: points.map((p) => ({ id: p[0], x: p[1], y: p[2], radiusX: 1, radiusY: 1 })),
+    });
+    type = 'touchMove';
+    if (pause_ms) await new Promise((r) => setTimeout(r, pause_ms));
+  }
+}
+
+// A tap presses; a swipe, a pinch, a long hold and two fingers press nothing,
+// and the page neither scrolls nor zooms.
+async function gestures(browser, url, figures) {
+  const { context, page, log } = await open(browser, url, phone);
+  try {
+    const cdp = await context.newCDPSession(page);
+    await watch_presses(page);
+    const r = await rect_of(page, '#screen');
+    const cx = r.left + r.w / 2, cy = r.top + r.h / 2;
+    const cases = [
+      { what: 'a swipe', steps: [[[0, cx - 100, cy]], [[0, cx - 40, cy]], [[0, cx + 60, cy]], []] },
+      { what: 'a short drag of 20 px', steps: [[[0, cx, cy]], [[0, cx + 20, cy]], []] },
+      { what: 'a pinch to 2.5 times', steps: [[[0, cx - 20, cy], [1, cx + 20, cy]],
+                                              [[0, cx - 35, cy], [1, cx + 35, cy]],
+                                              [[0, cx - 50, cy], [1, cx + 50, cy]], []] },
+      { what: 'two fingers at once', steps: [[[0, cx - 30, cy], [1, cx + 30, cy]], []] },
+      { what: 'a second finger during a tap', steps: [[[0, cx, cy]], [[0, cx, cy], [1, cx + 50, cy + 20]], []] },
+      { what: 'a long hold', steps: [[[0, cx, cy]], [[0, cx + 1, cy]], []], pause_ms: 400 },
+    ];
+    for (const c of cases) {
+      await touch(cdp, c.steps, c.pause_ms);
+      await new Promise((done) => setTimeout(done, 150));
+      const state = await page.evaluate(() => ({ presses: window.presses.length,
+        scale: window.visualViewport.scale, x: window.scrollX, y: window.scrollY }));
+      assert(state.presses === 0, c.what + ' pressed: ' + JSON.stringify(state));
+      assert(state.scale === 1 && state.x === 0 && state.y === 0, c.what + ' moved the page: ' + JSON.stringify(state));
+    }
+    // The title is still up: none of them went on. A tap, a finger that hardly moves, does.
+    assert(!log.texts.some((t) => t.text === 'Start Game'), 'a gesture went past the title');
+    const at = log.mark();
+    await touch(cdp, [[[0, cx, cy]], [[0, cx + 3, cy + 2]], []]);
+    await log.wait_for_text('Start Game', at);
+    const presses = await page.evaluate(() => window.presses);
+    assert(presses.length === 1 && Math.abs(presses[0][0] - 320) <= 1 && Math.abs(presses[0][1] - 240) <= 1,
+           'the tap pressed ' + JSON.stringify(presses));
+    figures.push('gestures: a swipe, a 20 px drag, a pinch, two fingers, a second finger, a long hold pressed nothing; a tap pressed once');
+    log.check();
+  } finally {
+    await context.close();
+  }
+}
+
+// The key bar's keys and the codes each types (the DOS codes the game reads;
+// Same bet a code of its own, resolved by the game), and where the bar goes
+// on a phone on its side with the device keyboard up and on a small phone.
+async function key_bar(browser, url, figures) {
+  const table = [
+    ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]], ['7', [55]],
+    ['8', [56]], ['9', [57]], ['0', [48]], ['Backspace', [8]], ['Enter', [13]], ['Escape', [27]],
+    ['Up', [0, 72]], ['Down', [0, 80]], ['Same bet', [256 + 640 * 480]],
+  ];
+  const sizes = [{ width: 844, height: 226 }, { width: 360, height: 640 }];
+  for (const viewport of sizes) {
+    const { context, page, log } = await open(browser, url, { ...phone, viewport });
+    try {
+      const name = `${viewport.width} x ${viewport.height}`;
+      const s = await rect_of(page, '#screen');
+      const bar = await rect_of(page, '#keybar');
+      assert(bar && inside(bar, viewport.width, viewport.height) && !overlaps(bar, s),
+             `${name}: bar ${JSON.stringify(bar)}, picture ${JSON.stringify(s)}`);
+      const buttons = await page.evaluate(() => [...document.querySelectorAll('#keybar button')].map((b) => {
+        const r = b.getBoundingClientRect();
+        return { name: b.getAttribute('aria-label') || b.textContent, left: r.left, top: r.top,
+                 right: r.right, bottom: r.bottom, w: r.width, h: r.height };
+      }));
+      for (const b of buttons) {
+        assert(inside(b, viewport.width, viewport.height), `${name}: key ${b.name} off screen: ${JSON.stringify(b)}`);
+        assert(b.w >= 44 - 0.5 && b.h >= 44 - 0.5, `${name}: key ${b.name} smaller than 44 px: ${JSON.stringify(b)}`);
+      }
+      figures.push(`key bar at ${name}: ${buttons.length} keys, the smallest ` +
+                   `${Math.min(...buttons.map((b) => b.w)).toFixed(0)} x ${Math.min(...buttons.map((b) => b.h)).toFixed(0)} CSS px; ` +
+                   `picture ${s.w.toFixed(0)} x ${s.h.toFixed(0)}`);
+      if (viewport.width !== 844) continue;
+      // Each key's codes, on the title (which any of them would end: the
+      // codes are read by the page, not by the title).
+      await watch_presses(page);
+      for (const [key, codes] of table) {
+        await page.evaluate(() => { window.typed = []; });
+        await tap_key(page, key);
+        const typed = await page.evaluate(() => window.typed);
+        assert(JSON.stringify(typed) === JSON.stringify([codes]), `key ${key} typed ${JSON.stringify(typed)}, wanted ${JSON.stringify(codes)}`);
+      }
+      log.check();
+    } finally {
+      await context.close();
+    }
+  }
+}
+
+// Same bet in the game: after a round bet by digits, it types that bet again;
+// then, after Goodbye, a press plays again from the title.
+async function same_bet_and_again(browser, url) {
+  const { context, page, log } = await open(browser, url, phone);
+  try {
+    const help = await rect_of(page, '#help');
+    const help_text = await page.evaluate(() => document.getElementById('help').textContent);
+    const help_cut = await page.evaluate(() => { const h = document.getElementById('help'); return h.scrollWidth > h.clientWidth; });
+    assert(help && /Tap a row/.test(help_text) && /tap cards/.test(help_text) && !help_cut && help.h > 30,
+           'the phone\'s help does not say what a tap does on lines of its own: ' + help_text + ' ' + JSON.stringify(help));
+    let at = log.mark();
+    await tap(page, 320, 240);
+    await log.wait_for_text('Start Game', at);
+    at = log.mark();
+    await tap(page, 300, 40);
+    await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+    at = log.mark();
+    await tap_key(page, 'Same bet'); // no bet yet: nothing
+    await tap_key(page, '2');
+    await log.wait_for_text('Your bet: $20', at);
+    await tap_key(page, 'Enter');
+    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+    at = log.mark();
+    await tap(page, 320, 400);
+    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    at = log.mark();
+    await tap(page, 320, 240);
+    await log.wait_for_text('Continue', at);
+    at = log.mark();
+    await tap(page, 300, 40);
+    await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+    at = log.mark();
+    await tap_key(page, 'Same bet');
+    await log.wait_for_text('Your bet: $20', at);
+    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+    // To the end: draw, and a tap at once, in the dealer's wait: kept as a
+    // key typed then would be, it ends the banner as soon as it is drawn.
+    at = log.mark();
+    await tap(page, 320, 400);
+    await log.wait_for('the dealer\'s cards shown', (t) => t.y >= 230 && t.font === 3 && t.size === 2, at);
+    await tap(page, 320, 240);
+    const tapped = log.mark();
+    const result = await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
+    assert(log.texts.indexOf(result) >= tapped, 'the tap came after the dealer\'s wait');
+    const banner = await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    await log.wait_for_text('Continue', log.texts.indexOf(banner));
+    await tap(page, 300, 160);
+    await log.wait_for_message('Goodbye!', at);
+    await page.waitForFunction(() => document.body.classList.contains('ended'));
+    const again = await rect_of(page, '#play-again');
+    assert(again && again.w >= 44 && again.h >= 44, 'no Play again button: ' + JSON.stringify(again));
+    at = log.mark();
+    await page.touchscreen.tap(again.left + again.w / 2, again.top + again.h / 2);
+    await log.wait_for_text('Press any key...', at);
+    log.check();
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'index.html')), 'usage: touch_test.js SITE_DIR (the built page)');
@@ -241,13 +416,16 @@ async function main() {
   const figures = [];
   try {
     await play_on_a_phone(browser, url, figures);
+    await gestures(browser, url, figures);
+    await key_bar(browser, url, figures);
+    await same_bet_and_again(browser, url);
     await layouts(browser, url, figures);
   } finally {
     await browser.close();
     process.kill(server.pid);
   }
   for (const f of figures) console.log('touch: ' + f);
-  console.log('touch: a round by taps, a save typed on the device keyboard, a load, and the layouts all passed');
+  console.log('touch: a round by taps, a save typed on the device keyboard, a load, gestures, the key bar, Same bet, play again and the layouts all passed');
 }
 
 main().catch((e) => {

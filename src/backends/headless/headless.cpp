@@ -80,8 +80,13 @@ public:
     {
         now++;
         check_limit();
-        if (wait_pending && wait_started && now >= wait_start + wait_ms)
+        if (wait_pending && wait_started && now >= wait_start + wait_ms) {
             release();
+            // A click the wait held back is made now, as a key would be typed
+            // now; it lands when the game next asks for a key.
+            if (click_pending && consumed == pushed)
+                press();
+        }
         if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
             throw program_end {0};
     }
@@ -100,6 +105,13 @@ public:
         if (opts.max_virtual_ms > 0 && ++polls_unread > opts.max_virtual_ms) {
             over_limit = true;
             throw program_end {0};
+        }
+        // A press made while the game was busy has landed now (on_wait comes
+        // first): its codes are the whole queue, and the script goes on after them.
+        if (press_in_flight && presses_waiting() == 0) {
+            press_in_flight = false;
+            pushed += queued_keys();
+            top_up();
         }
         for (;;) {
             while (!shots.empty() && shots.front().keys_before <= consumed) {
@@ -210,7 +222,10 @@ private:
         }
     }
 
-    bool script_done() const { return script_ended && !wait_pending && !click_pending; }
+    bool script_done() const
+    {
+        return script_ended && !wait_pending && !click_pending && !press_in_flight;
+    }
 
     // The pending click, through the screen's press zones into the queue;
     // then the script goes on.
@@ -231,6 +246,7 @@ private:
         int before = queued_keys();
         press_at(x, y);
         pushed += queued_keys() - before;
+        press_in_flight = presses_waiting() > 0;
         release();
     }
 
@@ -241,7 +257,8 @@ private:
     void top_up()
     {
         script_item item;
-        while (!wait_pending && !click_pending && !script_ended && queued_keys() == 0) {
+        while (!wait_pending && !click_pending && !press_in_flight && !script_ended &&
+               queued_keys() == 0) {
             if (!script.next(item)) {
                 script_ended = true;
                 if (!script.error().empty()) {
@@ -331,6 +348,7 @@ private:
     long wait_start = 0;
     long wait_ms = 0;
     bool click_pending = false;
+    bool press_in_flight = false;  // made, and held until the game asks for a key
     int click_at = 0;
     unsigned long framed = ~0ul;
     bool over_limit = false;

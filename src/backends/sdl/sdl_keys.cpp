@@ -1,5 +1,6 @@
 // Window key events (and a game controller's buttons) to DOS console codes:
 // one table, queued in arrival order.
+#include "access/access.h"
 #include "backends/sdl/sdl_window.h"
 #include "platform/key_codes.h"
 
@@ -57,7 +58,7 @@ FILE* key_log()
 
 void emit(int code)
 {
-    push_key(code);
+    press_type(code);  // after any press made before it
     if (FILE* log = key_log()) {
         std::fprintf(log, "%d\n", code);
         std::fflush(log);
@@ -91,6 +92,8 @@ const struct {
 };
 
 }  // namespace
+
+void type_code(int code) { emit(code); }
 
 void log_press(int x, int y, int n)
 {

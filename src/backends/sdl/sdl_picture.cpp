@@ -19,10 +19,11 @@ int first_showing(int p, int size, int screen) { return (p * size + screen - 1) 
 
 }  // namespace
 
-void sdl_picture::reset(SDL_Surface* s)
+void sdl_picture::reset(SDL_Surface* s, int below)
 {
     surface = s;
-    picture = display_picture_rect(look.mode, s->w, s->h);
+    below_rows = below;
+    picture = display_picture_rect(look.mode, s->w, s->h - below);
     source_x.resize(picture.w);
     source_y.resize(picture.h);
     for (int i = 0; i < picture.w; i++)
@@ -43,7 +44,7 @@ void sdl_picture::set_mode(display_mode m)
 {
     look.mode = m;
     if (surface)
-        reset(surface);
+        reset(surface, below_rows);
 }
 
 int sdl_picture::update(bool* all, SDL_Rect* parts, int most)

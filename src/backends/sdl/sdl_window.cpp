@@ -155,7 +155,43 @@ void sdl_window::close()
 
 bool sdl_window::dirty() const
 {
-    return repaint || !surface || shown_generation != framebuffer_generation();
+    return repaint || !surface || shown_generation != framebuffer_generation() || keybar.stale();
+}
+
+// The picture and, once the mouse has been used, the key bar's band below it.
+void sdl_window::lay_out()
+{
+    int bar = mouse_used ? sdl_keybar::height_for(surface->w, surface->h) : 0;
+    picture.reset(surface, bar);
+    keybar.place(surface, bar);
+}
+
+// The first click: a window with no room below its picture grows by the key
+// bar's band where the desktop allows, so that the picture keeps its scale.
+void sdl_window::make_room_for_keybar()
+{
+    mouse_used = true;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    int band = sdl_keybar::band_height(w);
+    SDL_Rect desk;
+    if (!is_fullscreen() && whole_factor(w, h - band) < whole_factor(w, h) &&
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &desk) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        if (h + band + top + bottom <= desk.h) {
+            SDL_SetWindowSize(window, w, h + band);
+            // Still on the desktop: up as far as the growth would pass its foot.
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            int over = y + h + band + bottom - (desk.y + desk.h);
+            if (over > 0)
+                SDL_SetWindowPosition(window, x, std::max(desk.y + top, y - over));
+        }
+    }
+    if (surface)
+        lay_out();
+    repaint = true;
 }
 
 // The surface the picture is drawn on: our own in X shared memory where
@@ -170,7 +206,7 @@ bool sdl_window::fetch_surface()
         surface = SDL_GetWindowSurface(window);
     if (!surface)
         return false;  // tried again at the next wait
-    picture.reset(surface);
+    lay_out();
     return true;
 }
 
@@ -183,6 +219,13 @@ void sdl_window::present()
     bool all = false;
     SDL_Rect parts[max_parts];
     int n = picture.update(&all, parts, max_parts);
+    if (all || repaint || keybar.stale()) {
+        SDL_Rect band = keybar.draw();
+        if (band.h > 0 && n < max_parts)
+            parts[n++] = band;
+        else if (band.h > 0)
+            all = true;  // no part left for it: show everything
+    }
     if (all || repaint) {
         parts[0] = SDL_Rect {0, 0, surface->w, surface->h};
         n = 1;
@@ -251,9 +294,17 @@ void sdl_window::press(int window_x, int window_y)
     SDL_GetWindowSize(window, &w, &h);
     int sx = w > 0 ? window_x * surface->w / w : window_x;
     int sy = h > 0 ? window_y * surface->h / h : window_y;
+    std::vector<int> codes;
     int x, y;
-    if (picture.screen_point(sx, sy, &x, &y))
+    if (keybar.codes_at(sx, sy, codes)) {
+        for (int code : codes)
+            type_code(code);
+    } else if (picture.screen_point(sx, sy, &x, &y)) {
         log_press(x, y, press_at(x, y));
+    }
+    // After the press: it was meant for the picture as it stood.
+    if (!mouse_used)
+        make_room_for_keybar();
 }
 
 void sdl_window::handle(const SDL_Event& e)

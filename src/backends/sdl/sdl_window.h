@@ -27,8 +27,9 @@ struct x11_link {
 // again (sdl_picture.cpp, the other looks in sdl_display.cpp).
 class sdl_picture {
 public:
-    // A new (or resized) surface: the next update draws everything.
-    void reset(SDL_Surface* s);
+    // A new (or resized) surface, its bottom `below` rows kept for the key
+    // bar: the next update draws everything.
+    void reset(SDL_Surface* s, int below = 0);
     // Brings the surface up to date with the framebuffer. Returns how many
     // parts of the surface changed (0 to most), put in parts; *all says
     // whether the whole surface was drawn.
@@ -44,6 +45,7 @@ private:
     SDL_Rect on_surface(const screen_band& band) const;
 
     SDL_Surface* surface = nullptr;
+    int below_rows = 0;  // kept for the key bar
     SDL_Rect picture {0, 0, 0, 0};
     std::vector<int> source_x, source_y;  // the screen pixel each surface pixel shows
     std::vector<Uint32> row;
@@ -51,6 +53,34 @@ private:
     Uint32 colour[16] = {};
     bool everything = true;
     display_look look;
+};
+
+// The key bar below the picture (sdl_keybar.cpp): shown while the screen
+// takes typing (the bet, a save's name), once the mouse has been used.
+class sdl_keybar {
+public:
+    // The band a surface of this size can spare below a whole-factor picture
+    // (0: none).
+    static int height_for(int width, int height);
+    // The band's height on a surface this wide, room or not.
+    static int band_height(int width);
+    // The bar takes the bottom `height` rows of the surface (0: no bar).
+    void place(SDL_Surface* s, int height);
+    // What it shows differs from what the screen now takes.
+    bool stale() const;
+    // Draws the band; returns its place on the surface.
+    SDL_Rect draw();
+    // A press at surface pixel (sx, sy): true on the bar's band (codes holds
+    // the key's codes, none between keys), false elsewhere.
+    bool codes_at(int sx, int sy, std::vector<int>& codes) const;
+
+private:
+    bool shown() const;
+    bool key_box(int i, SDL_Rect& r) const;
+
+    SDL_Surface* surface = nullptr;
+    SDL_Rect band {0, 0, 0, 0};
+    bool drawn_once = false, drawn_shown = false, drawn_same = false;
 };
 
 class sdl_window : public backend {
@@ -78,10 +108,14 @@ private:
     bool is_fullscreen() const;
     void set_fullscreen(bool on);
     void press(int window_x, int window_y);
+    void lay_out();
+    void make_room_for_keybar();
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // null when it must be fetched again
     sdl_picture picture;
+    sdl_keybar keybar;
+    bool mouse_used = false;  // the key bar has its band from then on
     Uint64 start_ticks = 0;
     Uint64 next_frame = 0;           // microseconds (now_us): when the next present is due
     Uint64 frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
@@ -130,3 +164,5 @@ bool is_fullscreen_toggle(const SDL_Event& e);
 bool is_say_again(const SDL_Event& e);
 // Notes a press at picture pixel (x, y) that queued n codes in the key log.
 void log_press(int x, int y, int n);
+// Types one code as a key would (after any press still waiting) and logs it.
+void type_code(int code);

@@ -24,7 +24,8 @@ extern "C" {
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
 void web_trace_clear();
-// The next key code (0..255), a press (picture_press + y * 640 + x), or -1.
+// The next key code (0..255), a press (picture_press + y * 640 + x), the key
+// bar's Same bet (same_bet), or -1.
 int web_take_key();
 void web_wait_key();
 void web_sleep(int ms);
@@ -71,6 +72,8 @@ constexpr int frame_wait_ms = 8;
 constexpr int trace_repeats = 16;
 // What web_take_key adds to a press's pixel number, to tell it from a key.
 constexpr int picture_press = 256;
+// The key bar's Same bet, past every pixel: its codes are the press layer's.
+constexpr int same_bet = picture_press + SCREEN_WIDTH * SCREEN_HEIGHT;
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -259,13 +262,20 @@ private:
     }
 
     // Keys typed while the program was suspended join the queue in order;
-    // a press goes through the zones of the screen it was made on.
+    // a press goes through the zones of the screen that asks for a key next.
     void after_turn()
     {
         for (int code; (code = web_take_key()) >= 0;) {
             files_seen_at_key = false;
             if (code < picture_press) {
-                push_key(code);
+                press_type(code);
+                continue;
+            }
+            if (code == same_bet) {
+                // Only where a bet is typed, as in the window's bar.
+                if (press_typing_now() == press_types_digits)
+                    for (int c : press_same_bet_codes())
+                        press_type(c);
                 continue;
             }
             int pixel = code - picture_press;
