@@ -1,4 +1,5 @@
 // Window key messages to DOS console codes: one table, queued in arrival order.
+#include "access/access.h"
 #include "backends/win32/win32_window.h"
 #include "platform/key_codes.h"
 
@@ -41,7 +42,7 @@ FILE* key_log()
 
 void emit(int code)
 {
-    push_key(code);
+    press_type(code);  // after any press made before it
     if (FILE* log = key_log()) {
         std::fprintf(log, "%d\n", code);
         std::fflush(log);
