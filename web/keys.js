@@ -1,5 +1,6 @@
 // The keyboard: key presses turned into DOS key codes for the game, and
-// Alt+Enter for full screen and F3 for the look (look.js). Presses on the picture and the key bar are in
+// Alt+Enter for full screen, F2 to hear the table again and F3 for the look
+// (look.js). Presses on the picture and the key bar are in
 // pointer.js; both feed the one queue here.
 'use strict';
 
@@ -61,6 +62,14 @@
     if (event.altKey && event.key === 'Enter') {
       event.preventDefault();
       if (!event.repeat) toggle_fullscreen();
+      return;
+    }
+    // F2: the whole table (or screen) said again, as in the window; the game
+    // never sees it. The game may be waiting inside a key read: the call only
+    // speaks, it neither draws nor waits.
+    if (event.key === 'F2' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      if (!event.repeat && window.Module && Module._web_say_again) Module._web_say_again();
       return;
     }
     // F3: the look, as in the window; the game never sees it.

@@ -71,7 +71,8 @@
       '\u00b7 tap the picture to go on \u00b7 the key bar types the bet (Same bet: the last one)';
   } else if (help) {
     help.textContent = 'Arrows and Enter choose, or a click on a row \u00b7 1\u20135 or a click on a card ' +
-      'holds, Enter or the table draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen';
+      'holds, Enter or the table draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen ' +
+      '\u00b7 F2 says it again \u00b7 F3 look';
   }
   function build() {
     // The device's own keyboard types into this field, out of sight. Mobile

@@ -34,7 +34,7 @@ const char shared_help[] =
 
 #ifndef _WIN32
 // An XDG base folder: the variable if it holds an absolute path (the
-// specification says to ignore a relative one), else home + fallback.
+// XDG base directory rules ignore a relative one), else home + fallback.
 std::string xdg_folder(const char* variable, const char* fallback)
 {
     const char* v = std::getenv(variable);

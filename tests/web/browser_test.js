@@ -588,7 +588,16 @@ async function main() {
     said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), said);
     said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", said);
     said = await wait_for_speech(page, 'polite', new RegExp(`^Holding card 3, ${card}$`), said);
+    // F2 says the table again (the dealer's cards still face down) and never
+    // reaches the game.
     at = log.mark();
+    await page.keyboard.press('F2');
+    said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), said);
+    said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", said);
+    await new Promise((r) => setTimeout(r, 200));
+    assert(log.mark() === at, 'F2 reached the game: ' + JSON.stringify(log.texts.slice(at)));
+    assert(await page.evaluate(() => poker_page.keys.length) === 0, 'F2 queued keys');
+    figures.push('F2 says the table again');
     await press(page, ['3', 'Enter']);
     await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
     await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
