@@ -29,9 +29,17 @@ file(MAKE_DIRECTORY ${_font_dir})
 # The converter runs on the build machine. When cross-compiling (the web build),
 # CMake runs it through CMAKE_CROSSCOMPILING_EMULATOR (node for Emscripten), and
 # NODERAWFS gives it the host's files.
-add_executable(poker-fontconv tools/fontconv.cpp)
-if(EMSCRIPTEN)
-  target_link_options(poker-fontconv PRIVATE -sNODERAWFS=1)
+# The Windows build has no emulator worth starting for this: it compiles the
+# converter with the host's compiler instead (cmake/windows_host_tools.cmake).
+if(CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_host_tools.cmake)
+  set(_fontconv ${POKER_HOST_FONTCONV})
+else()
+  add_executable(poker-fontconv tools/fontconv.cpp)
+  if(EMSCRIPTEN)
+    target_link_options(poker-fontconv PRIVATE -sNODERAWFS=1)
+  endif()
+  set(_fontconv poker-fontconv)
 endif()
 
 add_custom_command(
@@ -44,8 +52,8 @@ add_custom_command(
 
 add_custom_command(
   OUTPUT ${_font_dir}/font_data.cpp ${_font_dir}/font_data.h
-  COMMAND poker-fontconv ${_font_dir}/console.psf ${POKER_SANS_FONT} ${POKER_EUROPEAN_FONT} ${_font_dir}
-  DEPENDS poker-fontconv ${_font_dir}/console.psf ${POKER_SANS_FONT} ${POKER_EUROPEAN_FONT}
+  COMMAND ${_fontconv} ${_font_dir}/console.psf ${POKER_SANS_FONT} ${POKER_EUROPEAN_FONT} ${_font_dir}
+  DEPENDS ${_fontconv} ${_font_dir}/console.psf ${POKER_SANS_FONT} ${POKER_EUROPEAN_FONT}
   COMMENT "Converting the fonts"
   VERBATIM)
 

@@ -2,8 +2,11 @@
 # on: fortified string and memory calls, a stack protector, format checks,
 # and a relocation table made read-only once the program is loaded (relro,
 # bind-now). Not in the sanitizer build (its run-time library replaces the
-# same calls) nor in the browser build (no ELF to harden).
-if(NOT POKER_SANITIZE AND NOT EMSCRIPTEN)
+# same calls) nor in the browser build (no ELF to harden), nor in the Windows
+# build: relro is ELF's, and mingw-w64's compiler stops on stack-clash
+# protection (its linker makes the programs position-independent with DEP
+# and ASLR on by itself).
+if(NOT POKER_SANITIZE AND NOT EMSCRIPTEN AND NOT WIN32)
   # Fortify needs the optimiser, and an earlier definition (a packager's
   # CPPFLAGS) would be redefined.
   add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security

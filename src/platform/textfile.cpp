@@ -6,6 +6,15 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#ifdef _WIN32
+// The file calls alone (MoveFileExW, the UTF-8 conversions), not the window system.
+// windef.h first: the others need its types.
+#include <windef.h>
+
+#include <io.h>
+#include <stringapiset.h>
+#include <winbase.h>
+#endif
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dirent.h>
 #include <sys/file.h>
@@ -31,6 +40,11 @@ std::string in_folder(const char* name)
 {
     if (folder.empty() || name[0] == '/')
         return name;
+#ifdef _WIN32
+    // A drive ("C:\...") or a share ("\\server\...") is a place of its own.
+    if (name[0] == '\\' || (name[0] && name[1] == ':'))
+        return name;
+#endif
     return folder + "/" + name;
 }
 
@@ -50,7 +64,55 @@ std::uint64_t fresh_bits()
     return z ^ (z >> 31);
 }
 
+#ifdef _WIN32
+// Windows: names are UTF-8 here and UTF-16 for the system; files open in
+// binary mode, so a "\r\n" is written as it is and never doubled.
+std::wstring wide(const char* utf8) { return text_wide(utf8); }
+
+std::FILE* win_open_read(const char* path)
+{
+    int fd = _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    if (fd < 0)
+        return nullptr;
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG) {
+        _close(fd);
+        return nullptr;
+    }
+    std::FILE* f = _fdopen(fd, "rb");
+    if (!f)
+        _close(fd);
+    return f;
+}
+
+// Exclusive, as on POSIX: CREATE_NEW refuses any name already there.
+bool win_open_new(text_out& out, const char* path)
+{
+    int fd = _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+    out.file = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !out.file) {
+        int why = errno;
+        _close(fd);
+        _wremove(wide(path).c_str());
+        errno = why;
+    }
+    out.failed = out.file == nullptr;
+    return out.file != nullptr;
+}
+
+// Mended: a plain rename fails on Windows when the target exists, which would
+// leave every save after the first unwritten; this replaces it in one step.
+bool win_replace(const char* from, const char* to)
+{
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+#endif
+
+#ifndef _WIN32
 // The folder a name lives in, synced after a rename so the new entry survives a crash.
+// (Windows syncs no folder; MOVEFILE_WRITE_THROUGH puts the entry on disk.)
 void sync_folder_of(const char* name)
 {
     char folder[text_path_size];
@@ -69,10 +131,14 @@ void sync_folder_of(const char* name)
     fsync(fd);
     close(fd);
 }
+#endif
 
 bool open_new_at(text_out& out, const char* path)
 {
     out.file = nullptr;
+#ifdef _WIN32
+    return win_open_new(out, path);
+#else
     // Mended: exclusive and never through a link, so nothing planted at the
     // name is written to; the mode is the old create-or-truncate one.
     int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
@@ -87,21 +153,54 @@ bool open_new_at(text_out& out, const char* path)
     }
     out.failed = out.file == nullptr;
     return out.file != nullptr;
+#endif
 }
 
 }  // namespace
+
+#ifdef _WIN32
+std::wstring text_wide(const char* utf8)
+{
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring w(n > 0 ? n : 1, L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &w[0], n);
+    w.resize(std::wcslen(w.c_str()));
+    return w;
+}
+
+std::string text_utf8(const wchar_t* wide)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(n > 0 ? n : 1, '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, &s[0], n, nullptr, nullptr);
+    s.resize(std::strlen(s.c_str()));
+    return s;
+}
+#endif
 
 void text_set_folder(const char* dir)
 {
     folder = dir ? dir : "";
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
+#ifdef _WIN32
+    // Either separator, but a drive's root ("C:\") stays one.
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\') &&
+           folder[folder.size() - 2] != ':')
+        folder.pop_back();
+#endif
 }
 
 bool text_open_read(text_in& in, const char* name)
 {
     files_in_place();
     in.file = nullptr;
+#ifdef _WIN32
+    in.file = win_open_read(in_folder(name).c_str());
+    return in.file != nullptr;
+#else
     // Mended: a FIFO or device must not hang the open, and a folder is no save,
     // so the open never blocks and only a regular file counts as opened.
     int fd = open(in_folder(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -119,6 +218,7 @@ bool text_open_read(text_in& in, const char* name)
         return false;
     }
     return true;
+#endif
 }
 
 int text_getc(text_in& in)
@@ -187,8 +287,12 @@ bool text_close(text_out& out)
         return false;
     if (std::fflush(out.file) != 0 || std::ferror(out.file))
         out.failed = true;
-    // On the disk before it may take an old file's place.
+        // On the disk before it may take an old file's place.
+#ifdef _WIN32
+    if (_commit(_fileno(out.file)) != 0)
+#else
     if (fsync(fileno(out.file)) != 0)
+#endif
         out.failed = true;
     if (std::fclose(out.file) != 0)
         out.failed = true;
@@ -234,11 +338,17 @@ bool text_commit(text_out& out)
         text_close(out);
         return false;
     }
+#ifdef _WIN32
+    bool ok = text_close(out) && win_replace(out.temporary, out.target);
+    if (!ok)
+        _wremove(wide(out.temporary).c_str());
+#else
     bool ok = text_close(out) && std::rename(out.temporary, out.target) == 0;
     if (ok)
         sync_folder_of(out.target);
     else
         std::remove(out.temporary);
+#endif
     out.temporary[0] = out.target[0] = '\0';
     return ok;
 }
@@ -330,10 +440,87 @@ void unlock_folder_on_disk()
 
 }  // namespace
 
+#elif defined(_WIN32)
+
+namespace {
+
+// Windows has no flock on a folder: the lock is a file in it that this copy
+// opens for no one else, and that the system deletes when it is closed (or
+// when the program ends however it ends), so none is left behind.
+const char lock_name[] = "poker.lock";
+HANDLE lock_handle = INVALID_HANDLE_VALUE;
+constexpr int lock_tries = 5000;
+constexpr DWORD lock_try_pause_ms = 2;
+
+// A temporary of text_open_replace beside a save file: "NAME.sve.", six of
+// its letters, ".tmp" (as on POSIX).
+bool is_stale_temporary_name(const std::string& name)
+{
+    size_t n = name.size();
+    if (n < 16 || name.compare(n - 4, 4, ".tmp") != 0 || name[n - 11] != '.' ||
+        name.compare(n - 15, 4, ".sve") != 0)
+        return false;
+    for (size_t i = n - 10; i < n - 4; i++) {
+        char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Temporaries of cut-off saves go, once the folder is held; only plain files.
+void remove_stale_temporaries_windows()
+{
+    WIN32_FIND_DATAW found;
+    HANDLE list = FindFirstFileW(wide(in_folder("*.tmp").c_str()).c_str(), &found);
+    if (list == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::string name = text_utf8(found.cFileName);
+        if (is_stale_temporary_name(name) &&
+            !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            DeleteFileW(wide(in_folder(name.c_str()).c_str()).c_str());
+    } while (FindNextFileW(list, &found));
+    FindClose(list);
+}
+
+// Mended: two copies of the game on one folder decide their saves one at a time.
+bool lock_folder_on_disk()
+{
+    if (lock_handle != INVALID_HANDLE_VALUE)
+        return true;
+    std::wstring path = wide(in_folder(lock_name).c_str());
+    for (int attempt = 0; attempt < lock_tries; attempt++) {
+        HANDLE h =
+            CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            lock_handle = h;
+            remove_stale_temporaries_windows();
+            return true;
+        }
+        // Held by another copy, or being deleted as that copy lets go.
+        DWORD why = GetLastError();
+        if (why != ERROR_SHARING_VIOLATION && why != ERROR_ACCESS_DENIED)
+            break;
+        Sleep(lock_try_pause_ms);
+    }
+    return false;
+}
+
+void unlock_folder_on_disk()
+{
+    if (lock_handle == INVALID_HANDLE_VALUE)
+        return;
+    CloseHandle(lock_handle);
+    lock_handle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
 #else
 
-// The browser's files are held by its backend; Windows has no flock, and its
-// lock comes with its own file code.
+// The browser's files are held by its backend.
 static bool lock_folder_on_disk() { return true; }
 static void unlock_folder_on_disk() {}
 

@@ -3,6 +3,12 @@
 // them. Reads drop every carriage return.
 #pragma once
 #include <cstdio>
+#ifdef _WIN32
+#include <string>
+// Windows: every name here is UTF-8; these convert for the system's calls.
+std::wstring text_wide(const char* utf8);
+std::string text_utf8(const wchar_t* wide);
+#endif
 
 // Every name below is then taken inside dir; empty or null: the current
 // directory again. Set once at start-up, before the game runs.

@@ -12,17 +12,22 @@
 #include <string>
 
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 static const program_info info = {
     "poker-headless",
     "poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n"
-    "                      [--speech FILE|-] [--saves [DIR]]",
+    "                      [--speech FILE|-] [--frames] [--saves [DIR]]",
     "Plays the game with no window, from a key script, on a virtual clock.\n"
     "  --seed N            seed the shuffle with N in place of the time of day\n"
     "  --keys FILE|-       the key script (- reads standard input)\n"
     "  --shots DIR         write the script's screenshots into DIR\n"
     "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
-    "  --speech FILE|-     write what the narrator says, one utterance a line\n",
+    "  --speech FILE|-     write what the narrator says, one utterance a line\n"
+    "  --frames            transcript: a checksum of the picture before each key read\n",
 };
 
 static int usage(const std::string& why) { return usage_error(info, why); }
@@ -90,6 +95,11 @@ int main(int argc, char** argv)
 {
     // The transcript goes through std::cout alone: its own buffer is faster.
     std::ios::sync_with_stdio(false);
+#ifdef _WIN32
+    // Byte for byte as on Linux: a "\r\n" in the transcript is never doubled.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     headless_options options;
     std::string keys_path, transcript_path, speech_path;
     for (int i = 1; i < argc; i++) {
@@ -101,6 +111,10 @@ int main(int argc, char** argv)
         if (shared == flag_result::taken)
             continue;
         std::string a = argv[i];
+        if (a == "--frames") {
+            options.frames = true;
+            continue;
+        }
         if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
             a != "--speech")
             return usage("unknown flag '" + a + "'");

@@ -1,0 +1,25 @@
+# The Windows programs: poker.exe (the Win32 window) beside poker-headless.exe,
+# both with the game's icon and version in their resources.
+target_compile_definitions(poker_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+
+enable_language(RC)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows.rc.in ${CMAKE_BINARY_DIR}/generated/poker.rc @ONLY)
+set(_rc ${CMAKE_BINARY_DIR}/generated/poker.rc)
+set_source_files_properties(${_rc} PROPERTIES OBJECT_DEPENDS
+  "${POKER_ICO};${CMAKE_CURRENT_LIST_DIR}/windows.manifest")
+target_sources(poker-headless PRIVATE ${_rc})
+
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/backends/win32/*.cpp)
+if(WIN32_SOURCES)
+  add_executable(poker WIN32 ${WIN32_SOURCES} ${_rc})
+  target_link_libraries(poker PRIVATE poker_game poker_app)
+  target_link_libraries(poker PRIVATE user32 gdi32 winmm ole32 oleaut32 uuid shell32 sapi)
+endif()
+
+# The same sources give the same bytes: no link time in the programs, and a
+# release build without symbols (a strip afterwards would stamp the time in).
+foreach(_program poker poker-headless)
+  if(TARGET ${_program})
+    target_link_options(${_program} PRIVATE -Wl,--no-insert-timestamp $<$<CONFIG:Release>:-s>)
+  endif()
+endforeach()

@@ -1,0 +1,73 @@
+// The game window on the Win32 API: presents the framebuffer, turns window
+// messages into console key codes, and supplies the clock. Only this
+// backend's files include the Windows headers.
+#pragma once
+#include "app/window_settings.h"
+#include "platform/backend.h"
+
+#include <windows.h>
+
+#include <string>
+
+class win32_window : public backend {
+public:
+    // Opens the window; on failure returns false with the reason.
+    bool open(std::string& why);
+    void close();
+
+    void wait_for_key() override;
+    void idle() override;
+    void idle_polling_keys() override;
+    long millis() override;
+    long seconds_of_day() override;
+
+    // The speech rate, remembered with the window's size: open() reads the
+    // last run's, close() keeps whatever it then is.
+    int speech_rate = 0;
+
+    // The window procedure's part (win32_window.cpp).
+    LRESULT on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l);
+
+private:
+    void take_messages();
+    // Sleeps until a message comes or ms pass (INFINITE: until a message);
+    // false when the time ran out with nothing in the queue.
+    bool wait_messages(DWORD ms);
+    void check_closed() const;
+    bool dirty() const;
+    void present();
+    void paint_all(HDC dc);
+    void paint_rows(HDC dc, int top, int bottom);
+    void place_picture();
+    void set_fullscreen(bool on);
+    void press(int client_x, int client_y);
+    void log_client();
+
+    HWND window = nullptr;
+    RECT picture {0, 0, 0, 0};  // where the scaled screen goes in the client area
+    int client_w = 0, client_h = 0;
+    long long counter_hz = 1, start_count = 0;
+    long long frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
+    long long next_frame = 0;           // microseconds: when the next present is due
+    unsigned long shown_generation = 0;
+    unsigned long idle_generation = 0;
+    bool repaint = true;  // the window must be shown again even if nothing was drawn
+    bool closed = false;  // the close button (or Alt+F4): the program ends at the next look
+    bool fullscreen = false;
+    bool opened = false;  // fully open: its size is worth remembering at close
+    WINDOWPLACEMENT windowed {};
+    int wheel_rest = 0;           // wheel movement short of a notch, kept for the next
+    bool pointer_hidden = false;  // in full screen, from a key until the mouse moves
+    LPARAM last_pointer = -1;     // where the last mouse move was
+    long long now_us() const;
+};
+
+// Keys (win32_keys.cpp): the console codes for a key press (WM_KEYDOWN, or
+// WM_SYSKEYDOWN for F10) and for a typed character (WM_CHAR).
+void push_keys_for_key(WPARAM virtual_key);
+void push_keys_for_char(WPARAM character);
+// Notes a press at picture pixel (x, y) that queued n codes, and any line of
+// the window's own (wheel notches, where the client area is), in the key log
+// the window test reads (POKER_KEY_LOG).
+void log_press(int x, int y, int n);
+void log_line(const char* line);
