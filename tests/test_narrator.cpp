@@ -295,7 +295,9 @@ TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
 
 TEST(Narrator, TheArrowSaysItsItemAndPlaceWhenItMoves)
 {
-    capture got = narrate("<down><down><up>x<enter>", [] { menu(); });
+    // Keys typed one at a time (each wait lets the game wait with none
+    // queued): every stop of the arrow is said.
+    capture got = narrate("<down><wait:100><down><wait:100><up><wait:100>x<enter>", [] { menu(); });
     lines want {"Main Menu:",         "Start Game",        "Load Game",
                 "Instructions",       "Options",           "Exit",
                 "Start Game, 1 of 5", "Load Game, 2 of 5", "Instructions, 3 of 5",
@@ -310,6 +312,37 @@ TEST(Narrator, TheArrowSaysItsItemAndPlaceWhenItMoves)
     // Round the wrap, and Esc leaves without a word.
     capture wrap = narrate("<up><esc>", [] { in_game_menu(); });
     EXPECT_EQ(wrap.texts().back(), "Exit, 5 of 5");
+}
+
+// Keys already queued (typed ahead, or the arrow steps of one press on a
+// row) move the arrow on before it could be heard: only where it stops is
+// said, once, and a choice that leaves the screen is said ahead of the next.
+TEST(Narrator, AnArrowMovedByQueuedKeysIsSaidWhereItStops)
+{
+    struct {
+        const char* keys;
+        std::function<void()> show;
+        lines want;  // after the screen's own lines
+    } cases[] = {
+        {"<down><down><up>x<enter>", [] { menu(); }, {"Start Game, 1 of 5", "Load Game, 2 of 5"}},
+        // Back where it started: nothing new, and nothing twice.
+        {"<down><up><enter>", [] { menu(); }, {"Start Game, 1 of 5"}},
+        // Options chosen from the main menu: its place, then the options.
+        {"<down><down><down><enter>x<esc>",
+         [] {
+             if (menu() == 3)
+                 o_menu(0);
+         },
+         {"Start Game, 1 of 5", "Options, 4 of 5", "Options Menu:", "No Wilds", "Deuces wilds",
+          "No Wilds, 1 of 2"}},
+    };
+    for (const auto& c : cases) {
+        capture got = narrate(c.keys, c.show);
+        lines t = got.texts();
+        ASSERT_GE(t.size(), 6 + c.want.size()) << c.keys << ": " << joined(t);
+        EXPECT_EQ(lines(t.begin() + 6, t.end()), c.want) << c.keys;
+        EXPECT_EQ(t.front(), "Main Menu:");
+    }
 }
 
 // Each screen, drawn by its own code, and lines it must say, in order.
@@ -332,7 +365,8 @@ TEST(Narrator, ScreensAndTheirWords)
         {"options off the list",
          "<down><enter>",
          [] { o_menu(7); },
-         {"Options Menu:", "No Wilds", "Deuces wilds", "No Wilds, 1 of 2"}},
+         // The first code brings the arrow onto the list, the Down moves it on.
+         {"Options Menu:", "No Wilds", "Deuces wilds", "Deuces wilds, 2 of 2"}},
         {"instructions",
          "x x",
          [] { show_instructions(); },

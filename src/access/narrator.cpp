@@ -3,6 +3,7 @@
 #include "access/narrator.h"
 #include "access/narrator_words.h"
 #include "access/speech.h"
+#include "platform/backend.h"
 
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ struct narrator_state {
     std::vector<utterance> batch;  // told since the last wait
     bool interrupt = false;
     std::string last_said;  // nothing is said twice in a row
+    // The batch is one arrow line and more keys wait (a press's arrow steps,
+    // keys typed ahead): it is held, and a later step replaces it.
+    bool arrow_only = false;
+    bool arrow_held = false;
 
     // The screen as told since its start, for saying it all again.
     std::vector<utterance> lines;    // its messages, items and pages
@@ -50,6 +55,7 @@ void say(const std::string& text, bool assertive = false, bool may_repeat = fals
     if (!may_repeat && words == last)
         return;
     n.batch.push_back({std::move(words), assertive});
+    n.arrow_only = false;
 }
 
 // A line that stands on the screen, said again with it.
@@ -148,6 +154,14 @@ void narrator_wait()
 {
     if (!n.sink)
         return;
+    // Steps the arrow takes on its way to where the keys already queued
+    // leave it are not news: only where it stops is said.
+    if (n.arrow_only && queued_keys() > 0) {
+        n.arrow_held = true;
+        return;
+    }
+    n.arrow_held = false;
+    n.arrow_only = false;
     bool interrupt = n.interrupt;
     n.interrupt = false;
     if (n.batch.empty())
@@ -160,6 +174,7 @@ void narrator_wait()
 
 void narrator_stop()
 {
+    n.arrow_only = false;
     narrator_wait();
     n = narrator_state();
 }
@@ -168,6 +183,11 @@ void narrator_repeat()
 {
     if (!n.sink)
         return;
+    // A held arrow line is part of the screen said now.
+    if (n.arrow_held) {
+        n.batch.clear();
+        n.arrow_held = n.arrow_only = false;
+    }
     std::vector<utterance> out = screen_words();
     if (out.empty())
         return;
@@ -181,9 +201,15 @@ void tell_screen()
         return;
     speech_sink* sink = n.sink;
     std::string last = std::move(n.last_said);
+    // The arrow's last stop before the keys that left the screen: the choice,
+    // said once, ahead of the screen it led to.
+    std::vector<utterance> chosen;
+    if (n.arrow_held)
+        chosen = std::move(n.batch);
     n = narrator_state();
     n.sink = sink;
     n.last_said = std::move(last);
+    n.batch = std::move(chosen);
     n.interrupt = true;
 }
 
@@ -234,7 +260,12 @@ void tell_arrow(int item, int count)
     std::string words = arrow_words();
     if (words.empty())
         return;
+    if (n.arrow_held) {
+        n.batch.clear();  // a step on the way: the next one replaces it
+        n.arrow_held = false;
+    }
     say(words);
+    n.arrow_only = n.batch.size() == 1;
     n.interrupt = true;
 }
 
