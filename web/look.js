@@ -19,10 +19,25 @@
       return null;  // no storage here: the default look
     }
   }
-  var kept = stored();
-  page.look = looks.indexOf(kept) >= 0 ? kept : 'sharp';
+  // The first read of the browser's storage costs several milliseconds on
+  // the page's one thread: the title comes sharp, and the kept look follows
+  // once the frame that shows it is out.
+  page.look = 'sharp';
 
   page.look_name = function () { return spoken[page.look]; };
+
+  function label() {
+    var button = document.getElementById('look');
+    if (button) button.setAttribute('aria-label', 'Change the look (now ' + page.look_name() + ')');
+  }
+
+  page.when_titled(function () {
+    var kept = stored();
+    if (looks.indexOf(kept) < 0 || kept === page.look) return;
+    page.look = kept;
+    label();
+    page.fit();
+  });
 
   page.next_look = function () {
     page.look = looks[(looks.indexOf(page.look) + 1) % looks.length];
@@ -31,8 +46,7 @@
     } catch (e) {
       // Kept for this page only.
     }
-    var button = document.getElementById('look');
-    if (button) button.setAttribute('aria-label', 'Change the look (now ' + page.look_name() + ')');
+    label();
     page.fit();
   };
 
