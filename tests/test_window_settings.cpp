@@ -123,6 +123,63 @@ TEST_F(WindowSettings, TheRateAndTheLookAreOptional)
     EXPECT_EQ(s.look, "smooth");
 }
 
+// The settings beyond the size go on a second line, each only where it is not
+// its default; each read back as saved, and a number out of its range (or one
+// that wraps a 32-bit int) leaves its default.
+TEST_F(WindowSettings, TheOtherSettingsFollowOnASecondLine)
+{
+    window_settings all {800, 600, false};
+    all.maximised = true;
+    all.high_contrast = true;
+    all.calm = true;
+    all.speech = true;
+    all.verbosity = verbosity_level::brief;
+    all.sound = true;
+    all.sound_volume = 35;
+    all.trainer = true;
+    all.one_switch = true;
+    all.one_switch_ms = 2500;
+    save_window_settings(all);
+    EXPECT_EQ(file_bytes("poker/window"),
+              "800 600 0\nmaximised=1 contrast=1 calm=1 speech=1 verbosity=brief sound=1 "
+              "volume=35 trainer=1 switch=1 switch_ms=2500\n");
+    window_settings s;
+    ASSERT_TRUE(load_window_settings(s));
+    EXPECT_TRUE(s.maximised && s.high_contrast && s.calm && s.speech && s.sound && s.trainer &&
+                s.one_switch);
+    EXPECT_EQ(s.verbosity, verbosity_level::brief);
+    EXPECT_EQ(s.sound_volume, 35);
+    EXPECT_EQ(s.one_switch_ms, 2500);
+
+    const struct {
+        const char* bytes;
+        bool used;
+        int width, volume, switch_ms, rate;
+        verbosity_level verbosity;
+    } cases[] = {
+        {"4294968196 600 0\n", false, 0, 60, 1500, 0, verbosity_level::normal},
+        {"800 600 0 4294967346\n", true, 800, 60, 1500, 0, verbosity_level::normal},
+        {"800 600 0 -50\r\nvolume=101 switch_ms=499 verbosity=loud\r\n", true, 800, 60, 1500, -50,
+         verbosity_level::normal},
+        {"800 600 0\nvolume=4294967296 switch_ms=10000 verbosity=full what=1\n", true, 800, 60,
+         10000, 0, verbosity_level::full},
+        {"800 600 0\nvolume=0 speech=2\n", true, 800, 0, 1500, 0, verbosity_level::normal},
+    };
+    for (const auto& c : cases) {
+        put_file("poker/window", c.bytes);
+        window_settings r;
+        EXPECT_EQ(load_window_settings(r), c.used) << c.bytes;
+        if (!c.used)
+            continue;
+        EXPECT_EQ(r.width, c.width) << c.bytes;
+        EXPECT_EQ(r.sound_volume, c.volume) << c.bytes;
+        EXPECT_EQ(r.one_switch_ms, c.switch_ms) << c.bytes;
+        EXPECT_EQ(r.speech_rate, c.rate) << c.bytes;
+        EXPECT_EQ(r.verbosity, c.verbosity) << c.bytes;
+        EXPECT_FALSE(r.speech) << c.bytes;
+    }
+}
+
 TEST_F(WindowSettings, NothingPlantedIsWrittenThroughOrWaitedOn)
 {
     enum plant_kind { link_out, fifo, folder };
