@@ -74,12 +74,12 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
          "cannot write the transcript", false},
         {"transcript: closed stdout", "--seed 1 --keys round.keys --transcript - >&-", 1,
          "cannot write the transcript", false},
-        {"shots: cannot be created", "--seed 1 --keys round.keys --shots /proc/self", 1,
-         "cannot write /proc/self/final.png", false},
-        {"shots: missing folder", "--keys round.keys --shots no_folder --transcript -", 2,
-         "cannot write screenshots into 'no_folder': No such file or directory", false},
+        {"shots: a folder that cannot be written", "--seed 1 --keys round.keys --shots /proc/self",
+         2, "cannot write screenshots into '/proc/self'", false},
         {"shots: a file", "--keys round.keys --shots a_file --transcript -", 2,
-         "cannot write screenshots into 'a_file': it is not a folder", false},
+         "cannot write screenshots into 'a_file'", false},
+        {"shots: a file on the way", "--keys round.keys --shots a_file/shots --transcript -", 2,
+         "cannot write screenshots into 'a_file/shots'", false},
         {"script: an hour and a millisecond", "--keys - --transcript - <<<'x <wait:3600001>'", 2,
          "bad token '<wait:3600001>' on line 1: a wait may last one hour (3600000 ms) at most",
          false},
@@ -91,6 +91,8 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         {"fine: waits of one hour in all", "--seed 1 --keys hour.keys --transcript -", 0, "", true},
         {"fine: all in order", "--seed 1 --keys round.keys --shots a_folder --transcript -", 0, "",
          true},
+        {"fine: a missing folder is made", "--seed 1 --keys round.keys --shots new/shots", 0, "",
+         false},
         {"fine: script from a pipe", "--seed 1 --keys <(cat round.keys) --transcript -", 0, "",
          true},
     };
@@ -109,6 +111,9 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         EXPECT_EQ(ran, c.game_ran) << c.what << "\n" << o.out.substr(0, 200);
         if (std::string(c.args).find("--shots a_folder") != std::string::npos) {
             EXPECT_NE(file_bytes("a_folder/final.png"), "<missing>") << c.what;
+        }
+        if (std::string(c.args).find("--shots new/shots") != std::string::npos) {
+            EXPECT_NE(file_bytes("new/shots/final.png"), "<missing>") << c.what;
         }
     }
 }

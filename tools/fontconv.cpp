@@ -16,6 +16,14 @@
 
 namespace {
 
+// What the converter adjusted is worth reading only when asked for
+// (FONTCONV_VERBOSE=1): a build that went well says nothing.
+bool verbose()
+{
+    const char* v = std::getenv("FONTCONV_VERBOSE");
+    return v && *v && *v != '0';
+}
+
 [[noreturn]] void fail(const std::string& message)
 {
     std::fprintf(stderr, "fontconv: %s\n", message.c_str());
@@ -242,7 +250,7 @@ stroke_font parse_jhf(const std::string& path)
             g.left = lo;
         if (hi >= g.right)
             g.right = hi + 1;
-        if (g.left != old_left || g.right != old_right)
+        if ((g.left != old_left || g.right != old_right) && verbose())
             std::printf("fontconv: %s '%c': bounds %d..%d widened to %d..%d\n", font.name.c_str(),
                         char(c + 32), old_left, old_right, g.left, g.right);
     }
@@ -330,7 +338,7 @@ int main(int argc, char** argv)
         }
         cells[b] = bitmap.glyphs[it->second];
     }
-    if (missing)
+    if (missing && verbose())
         std::printf("fontconv: %d code page 437 glyphs missing, drawn blank\n", missing);
 
     std::string header =

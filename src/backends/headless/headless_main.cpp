@@ -24,7 +24,7 @@ static const program_info info = {
     "Plays the game with no window, from a key script, on a virtual clock.\n"
     "  --seed N            seed the shuffle with N in place of the time of day\n"
     "  --keys FILE|-       the key script (- reads standard input)\n"
-    "  --shots DIR         write the script's screenshots into DIR\n"
+    "  --shots DIR         write the script's screenshots into DIR (made if missing)\n"
     "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
     "  --speech FILE|-     write what the narrator says, one utterance a line\n"
     "  --frames            transcript: a checksum of the picture before each key read\n",
@@ -75,10 +75,13 @@ static bool open_keys(const std::string& path, headless_options& options, std::F
     return read_all(file, options.keys, why);
 }
 
-// Mended: screenshots go into an existing folder; a missing one or a file is
-// refused before the game starts, not found out at the first shot.
+// Mended: the screenshots' folder is made, with its parents, as --saves makes
+// its own; a file in its place or a folder that cannot be made is refused
+// before the game starts, not found out at the first shot.
 static bool shots_folder_ok(const std::string& path, std::string& why)
 {
+    if (!make_folders(path, why))
+        return false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         why = std::strerror(errno);
