@@ -54,20 +54,26 @@ if command -v convert >/dev/null; then
   [ "$black" -ge 40 ] || fail "icon shows no spade ($black black pixels)"
 fi
 
-man_page=$prefix/share/man/man6/poker.6
-[ -f "$man_page" ] || man_page=$man_page.gz
-[ -f "$man_page" ] || fail "man page missing"
-text=$(zcat -f "$man_page")
-for heading in NAME SYNOPSIS DESCRIPTION KEYS FILES 'HEADLESS RUNNER' 'SEE ALSO' AUTHORS; do
-  grep -qx "\.SH \"\?$heading\"\?" <<<"$text" || fail "man page has no $heading section"
-done
-if command -v man >/dev/null; then
-  warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null) || fail "man cannot render the page"
-elif command -v groff >/dev/null; then
-  warnings=$(zcat -f "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cannot render the page"
-else
-  echo "install: neither man nor groff found; man page rendering not checked"
-  warnings=
-fi
-[ -z "$warnings" ] || fail "man page renders with warnings: $warnings"
+# Both pages, each rendered without a warning.
+check_man_page() {
+  local man_page=$prefix/share/man/man6/$1.6 heading text warnings
+  shift
+  [ -f "$man_page" ] || man_page=$man_page.gz
+  [ -f "$man_page" ] || fail "man page $man_page missing"
+  text=$(zcat -f "$man_page")
+  for heading in "$@"; do
+    grep -qx "\.SH \"\?$heading\"\?" <<<"$text" || fail "man page $man_page has no $heading section"
+  done
+  if command -v man >/dev/null; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >/dev/null) || fail "man cannot render $man_page"
+  elif command -v groff >/dev/null; then
+    warnings=$(zcat -f "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cannot render $man_page"
+  else
+    echo "install: neither man nor groff found; man page rendering not checked"
+    warnings=
+  fi
+  [ -z "$warnings" ] || fail "man page $man_page renders with warnings: $warnings"
+}
+check_man_page poker NAME SYNOPSIS DESCRIPTION KEYS FILES 'SEE ALSO' AUTHORS
+check_man_page poker-headless NAME SYNOPSIS DESCRIPTION OPTIONS 'KEY SCRIPTS' TRANSCRIPT 'EXIT STATUS' 'SEE ALSO'
 echo "install: all files in place under a scratch prefix"

@@ -119,12 +119,12 @@ else
         grep -q "^end program at " <<<"$(tail -n 1 <<<"$out")" || fail "the installed game did not end by itself"
         [ "$(head -n 1 "$tmp/home/.local/share/poker/game0.sve" 2>/dev/null | tr -d '\r')" = Pat ] ||
             fail "the installed game did not save into ~/.local/share/poker"
-        # Each program has its page; poker-headless's leads to the shared one.
+        # Each program has its own page, and each names the other.
         # (Slim images tell dpkg to leave manual pages out; nothing to read then.)
         if command -v man >/dev/null && [ -e /usr/share/man/man6/poker-headless.6.gz ]; then
-            for page in poker poker-headless; do
-                MANWIDTH=80 man "$page" 2>/dev/null | grep -q 'HEADLESS RUNNER' || fail "man $page does not show the page"
-            done
+            MANWIDTH=80 man poker 2>/dev/null | grep -q 'poker-headless(6)' || fail "man poker does not show its page"
+            MANWIDTH=80 man poker-headless 2>/dev/null | grep -q 'KEY SCRIPTS' ||
+                fail "man poker-headless does not show its page"
         fi
     else
         fail "apt-get install of the package: $(tail -n 5 "$tmp/apt.log")"
