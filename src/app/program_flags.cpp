@@ -164,6 +164,8 @@ flag_result take_shared_flag(const program_info& info, int argc, char** argv, in
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
         std::printf("usage: %s\n\n%s%s", info.usage, info.help, shared_help);
+        if (info.keys)
+            std::printf("\n%s", info.keys);
         return flag_result::exit_ok;
     }
     if (a == "--version") {

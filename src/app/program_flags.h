@@ -4,9 +4,10 @@
 #include <string>
 
 struct program_info {
-    const char* name;   // "poker" or "poker-headless"
-    const char* usage;  // the usage line(s), without "usage: " and without a final newline
-    const char* help;   // what the program's own flags do, printed after the shared ones
+    const char* name;            // "poker" or "poker-headless"
+    const char* usage;           // the usage line(s), without "usage: " and without a final newline
+    const char* help;            // what the program's own flags do, printed after the shared ones
+    const char* keys = nullptr;  // printed last by --help: the window's own keys
 };
 
 enum class flag_result {

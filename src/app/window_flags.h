@@ -3,6 +3,8 @@
 #pragma once
 #include "app/program_flags.h"
 
+#include <string>
+
 struct window_flags {
     bool speak = false;
     bool rate_given = false;
@@ -12,4 +14,6 @@ struct window_flags {
 // Reads every argument and checks the saves folder. Returns -1 when the
 // window is to open, else the exit status (0 after --help or --version, 2
 // after a message on stderr).
+// The window's own keys, a line each, as --help lists them.
+std::string window_keys_help();
 int take_window_flags(const program_info& info, int argc, char** argv, window_flags& flags);
