@@ -18,6 +18,6 @@ public:
 
 private:
     std::string text_, empty_;
-    long since = 0;
+    long since = 0, drawn_at = -1;
     bool drawn_with_text = false;
 };

@@ -31,7 +31,12 @@ public:
 
     look current_look() const { return look_now; }
     bool high_contrast() const { return kept.high_contrast; }
-    bool calm() const { return kept.calm; }
+    bool calm() const { return calm_now; }
+
+    // Where the codes of a bar key go: press_type unless the backend logs
+    // them too.
+    using typist = void (*)(int code);
+    void set_typist(typist t) { type = t; }
 
     // A new buffer (a new size, a new surface): the next draw draws it all.
     void set_target(const pixel_target& t);
@@ -55,9 +60,10 @@ public:
 
     // A press at buffer pixel (x, y): a bar key types its codes (or runs its
     // command), anywhere else on the picture it goes to the screen's press
-    // zones. Returns the command the backend must carry out itself
+    // zones (*picture_codes: the codes that press queued, -1 off the
+    // picture). Returns the command the backend must carry out itself
     // (full_screen), else none.
-    window_command press(int x, int y);
+    window_command press(int x, int y, int* picture_codes = nullptr);
     // A key of the window's own: *taken says whether it was one (never for
     // the game then). Returns the command left for the backend (full_screen).
     window_command key(const host_key& k, bool* taken);
@@ -78,10 +84,11 @@ public:
     bool screen_point(int x, int y, int* sx, int* sy) const;
 
 private:
-    void relay(long now_ms);
-    void draw_bar();
-    void draw_note(long now_ms);
-    bool bar_wanted() const;
+    bool needs_relay() const;
+    void relay();
+    shell_rect draw_bar();
+    void draw_note();
+    bool same_bet_live() const;
 
     window_settings kept;
     look look_now = look::sharp;
@@ -97,4 +104,9 @@ private:
     bool laid_bar = false, laid_same = false;
     long last_present = -1000000;
     long clock_now = 0;
+    unsigned long shown_generation = 0;
+    bool calm_now = false, calm_by_system = false;
+    bool told_scan_lines = false;  // the note said scan lines have no room here
+    bool note_over_picture = false;
+    typist type = nullptr;
 };
