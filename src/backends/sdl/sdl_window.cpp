@@ -506,9 +506,16 @@ void sdl_window::idle_polling_keys()
     }
     if (queued_keys() != before)
         return;
-    // Calm: a picture changing on its own is shown a few times a second.
-    if (dirty() && shell.may_present(millis(), true))
+    // Calm: a picture changing on its own is shown a few times a second; the
+    // frames between still pace the passes.
+    if (!dirty())
+        return;
+    if (shell.may_present(millis(), true)) {
         present();
+    } else {
+        Uint64 now = now_us();
+        next_frame = now - next_frame < frame_us ? next_frame + frame_us : now + frame_us;
+    }
 }
 
 long sdl_window::millis() { return static_cast<long>(SDL_GetTicks64() - start_ticks); }
