@@ -125,9 +125,7 @@ SHELL_C_API const char* shell_look_name(int l) { return look_name(look_of(l)); }
 
 SHELL_C_API const char* shell_look_note(void)
 {
-    return look_of(last_look) == look::scan_lines && !last.scan_lines
-        ? "Scan lines need a larger window: 1280 x 960 or more"
-        : "";
+    return look_of(last_look) == look::scan_lines && !last.scan_lines ? scan_lines_note() : "";
 }
 
 SHELL_C_API int shell_palette(int i, int high_contrast)
