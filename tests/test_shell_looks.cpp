@@ -12,7 +12,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -165,6 +168,48 @@ TEST(ShellLooks, TheNoteLineSaysWhatThePictureCannot)
               "The game could not be saved: the disk is full");
     shell.run(window_command::next_look, 10);
     clear_notice_hearers();
+}
+
+}  // namespace
+
+namespace {
+
+// The settings kept at close come back at the next open: the size outside
+// maximising, maximised itself, the look, high contrast and calm.
+TEST(ShellLooks, TheSettingsComeBackMaximisedIncluded)
+{
+    std::string dir = testing::TempDir() + "shell_settings_" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    unsetenv("POKER_REDUCED_MOTION");
+    {
+        window_shell shell;
+        shell.open();
+        shell.run(window_command::next_look, 0);
+        shell.run(window_command::high_contrast, 0);
+        shell.run(window_command::calm, 0);
+        shell.close(800, 600, false, true);
+    }
+    window_shell shell;
+    shell.open();
+    EXPECT_EQ(shell.current_look(), look::smooth);
+    EXPECT_TRUE(shell.high_contrast());
+    EXPECT_TRUE(shell.calm());
+    opening_size o = shell.opening(usable_area {true, 1366, 768});
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_TRUE(o.maximised);
+    EXPECT_FALSE(o.fullscreen);
+    // Asked for by the system, calm is on without being kept.
+    shell.run(window_command::calm, 0);
+    shell.close(800, 600, false, false);
+    setenv("POKER_REDUCED_MOTION", "1", 1);
+    window_shell asked;
+    asked.open();
+    EXPECT_TRUE(asked.calm());
+    unsetenv("POKER_REDUCED_MOTION");
+    clear_notice_hearers();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ bool sdl_window::open(std::string& why)
             SDL_SetWindowSize(window, width, height);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
+        // The size to come back to from maximised, and to remember then.
+        SDL_GetWindowSize(window, &restored_w, &restored_h);
         if (size.maximised && !size.fullscreen)
             SDL_MaximizeWindow(window);
         if (size.fullscreen)
