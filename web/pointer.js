@@ -144,22 +144,23 @@
       if (k[1] === 'same') b.id = 'same-bet';
       bar.appendChild(b);
     });
-    var keyboard = button('Keyboard', 'Open the keyboard', function () {
+    // Each named as it reads: a screen reader says what the eye sees.
+    var keyboard = button('Keyboard', null, function () {
       field.focus();
       field.setSelectionRange(keep.length, keep.length);
     });
     keyboard.id = 'keyboard';
     bar.appendChild(keyboard);
     // F3's look (look.js), for a device without the key.
-    var look = button('Look', 'Change the look (now ' + page.look_name() + ')', page.next_look);
+    var look = button('Look', null, page.next_look);
     look.id = 'look';
     bar.appendChild(look);
 
     // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
-    var show = button('Keys', 'Show the key bar', function () { shown(true); });
+    var show = button('Keys', null, function () { shown(true); });
     show.id = 'keybar-show';
     document.body.appendChild(show);
-    var hide = button('Hide', 'Hide the key bar', function () { shown(false); });
+    var hide = button('Hide', null, function () { shown(false); });
     hide.id = 'keybar-hide';
     bar.appendChild(hide);
 

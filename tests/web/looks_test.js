@@ -153,11 +153,11 @@ async function main() {
     await check_sharp(page, 'sharp after scan lines');
 
     // The key bar's Look key does the same.
-    await page.getByRole('button', { name: 'Show the key bar', exact: true }).click();
-    await page.getByRole('button', { name: 'Change the look (now sharp)', exact: true }).click();
+    await page.getByRole('button', { name: 'Keys', exact: true }).click();
+    await page.getByRole('button', { name: 'Look', exact: true }).click();
     assert((await canvas_box(page)).look === 'smooth', 'the Look key did not change the look');
-    assert(await page.getByRole('button', { name: 'Change the look (now smooth)', exact: true }).count() === 1,
-           'the Look key does not name the new look');
+    await page.waitForFunction(() => Array.from(document.querySelectorAll('#speech p'))
+      .some((p) => p.textContent === 'Look: smooth'));
     assert(await page.evaluate(() => localStorage.getItem('poker-look')) === 'smooth',
            'the look was not kept in the browser\'s storage');
     log.check();

@@ -1,6 +1,8 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "access/access.h"
+#include "access/narrator.h"
+#include "app/window_keys.h"
 #include "backends/changed_bands.h"
 #include "game.h"
 #include "platform/backend.h"
@@ -74,6 +76,20 @@ constexpr int trace_repeats = 16;
 constexpr int picture_press = 256;
 // The key bar's Same bet, past every pixel: its codes are the press layer's.
 constexpr int same_bet = picture_press + SCREEN_WIDTH * SCREEN_HEIGHT;
+// Calm: colour cycling shown at most three times a second.
+constexpr double calm_present_ms = 1000.0 / 3;
+
+// High contrast: the palette as shown, each colour at least 4.5:1 against
+// black by the WCAG formula. Red is the one colour drawn on the white cards
+// too, so its luminance sits where it reaches 4.5:1 against white as well
+// (0.178: 4.57 against black, 4.60 against white). The framebuffer keeps
+// the game's own colours.
+// clang-format off
+const unsigned int high_contrast_rgb[16] = {
+    0x000000, 0x7070FF, 0x00AA00, 0x00AAAA, 0xEC0000, 0xFF70FF, 0xE08A00, 0xAAAAAA,
+    0x8A8A8A, 0xA0A0FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// clang-format on
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -98,9 +114,21 @@ public:
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
               trace(web_trace_enabled() != 0)
     {
-        for (int i = 0; i < 256; i++)
-            pair_palette[i] = rgba_of(palette_rgb[i & 15]) |
-                static_cast<std::uint64_t>(rgba_of(palette_rgb[i >> 4])) << 32;
+        set_palette(palette_rgb);
+    }
+
+    // The page's view settings: the palette shown (the whole picture is
+    // sent again in it) and the pace of animations.
+    void set_view(bool high_contrast, bool calm_on)
+    {
+        calm = calm_on;
+        const unsigned int* rgb = high_contrast ? high_contrast_rgb : palette_rgb;
+        if (rgb == shown_palette)
+            return;
+        set_palette(rgb);
+        // What the canvas shows is all in the old colours: none of it counts as shown.
+        std::memset(shown, 0xFF, sizeof shown);
+        send_changed(0, SCREEN_HEIGHT - 1);
     }
 
     // The picture first, then the words for it: the narrator's work on a
@@ -128,7 +156,7 @@ public:
         save_files_if_written();
         unsigned long generation = framebuffer_generation();
         bool drew = generation != generation_at_turn;
-        if (generation != presented && web_frame_due())
+        if (generation != presented && web_frame_due() && calm_allows())
             present();
         if (drew) {
             // Drawing and polling at once (a flashing banner): what it draws
@@ -162,7 +190,7 @@ public:
         }
         save_files_if_written();
         web_wait_frame();
-        if (framebuffer_generation() != presented)
+        if (framebuffer_generation() != presented && calm_allows())
             present();
         after_turn();
         run_ms = drawing_run_ms;
@@ -245,8 +273,14 @@ private:
         int top = 0, bottom = -1;
         bool touched = take_touched_rows(&top, &bottom);
         presented = framebuffer_generation();
+        last_present_ms = emscripten_get_now();
         if (!touched)
             return;
+        send_changed(top, bottom);
+    }
+
+    void send_changed(int top, int bottom)
+    {
         const unsigned char* fb = framebuffer();
         for_each_changed_band(fb, shown, top, bottom, band_gap, [&](const screen_band& b) {
             // Two pixels a step (the columns are a multiple of eight apart).
@@ -259,6 +293,21 @@ private:
             }
             web_present(rgba, b.first, b.last - b.first + 1, b.left, b.right - b.left);
         });
+    }
+
+    // Animation frames (a cycling banner) wait while calm; a screen that
+    // waits for a key is always shown at once.
+    bool calm_allows() const
+    {
+        return !calm || emscripten_get_now() - last_present_ms >= calm_present_ms;
+    }
+
+    void set_palette(const unsigned int* rgb)
+    {
+        shown_palette = rgb;
+        for (int i = 0; i < 256; i++)
+            pair_palette[i] =
+                rgba_of(rgb[i & 15]) | static_cast<std::uint64_t>(rgba_of(rgb[i >> 4])) << 32;
     }
 
     // Keys typed while the program was suspended join the queue in order;
@@ -311,6 +360,9 @@ private:
     bool files_seen_at_key = true;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
+    bool calm = false;
+    double last_present_ms = 0;
+    const unsigned int* shown_palette = nullptr;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
     // What the canvas shows, as palette indices; it starts black (all zero):
@@ -338,8 +390,54 @@ void backend_before_files(backend*) { the_backend().before_files(); }
 bool backend_lock_files(backend*) { return the_backend().lock_files(); }
 void backend_unlock_files(backend*) { the_backend().unlock_files(); }
 
-// The page's say-again key: the whole table, or the screen, in words once more.
-extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
+// What web_window_key answers for the commands the page does itself.
+enum page_command {
+    page_no_command = 0,  // not a window key: the game's
+    page_taken = 1,       // a window key, done (or nothing here does it)
+    page_full_screen = 2,
+    page_next_look = 3,
+    page_high_contrast = 4,
+    page_calm = 5,
+};
+
+// The page's key event through the windows' one table of window keys. The
+// game may be waiting inside a key read: what runs here only speaks or
+// sets, it neither draws into the game's picture nor waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_window_key(int function, int enter, int ctrl_alone,
+                                                   int shift, int ctrl, int alt)
+{
+    host_key k;
+    k.function = function;
+    k.enter = enter != 0;
+    k.ctrl_alone = ctrl_alone != 0;
+    k.shift = shift != 0;
+    k.ctrl = ctrl != 0;
+    k.alt = alt != 0;
+    window_command c = window_command_for(k);
+    switch (c) {
+    case window_command::none:
+        return page_no_command;
+    case window_command::full_screen:
+        return page_full_screen;
+    case window_command::next_look:
+        return page_next_look;
+    case window_command::high_contrast:
+        return page_high_contrast;
+    case window_command::calm:
+        return page_calm;
+    default:
+        break;
+    }
+    if (!run_window_command(c) && c == window_command::say_again)
+        narrator_repeat();
+    return page_taken;
+}
+
+// The look's palette and pace, as the page keeps them.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_set_view(int high_contrast, int calm)
+{
+    the_backend().set_view(high_contrast != 0, calm != 0);
+}
 
 int main()
 {
