@@ -88,8 +88,7 @@
   page.show_lines = function (canvas, css_w, css_h, factor) {
     var wanted = page.look === 'scan_lines';
     var room = wanted && factor < 2;
-    page.set_note('look', room ? 'Scan lines need two screen rows to each row of the picture, and it has ' +
-                  factor.toFixed(1) + ' here: shown sharp.' : '');
+    page.set_note('look', room ? 'Scan lines need 2 screen rows a row (here ' + factor.toFixed(1) + ').' : '');
     if (!wanted || room) {
       if (lines) lines.hidden = true;
       return;

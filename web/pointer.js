@@ -93,7 +93,7 @@
     // field, nor Tab stop on it.
     field.setAttribute('aria-hidden', 'true');
     field.tabIndex = -1;
-    document.body.appendChild(field);
+    document.getElementById('page').appendChild(field);
 
     field.addEventListener('input', function () {
       var text = field.value;
@@ -159,7 +159,7 @@
     // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
     var show = button('Keys', null, function () { shown(true); });
     show.id = 'keybar-show';
-    document.body.appendChild(show);
+    document.getElementById('page').appendChild(show);
     var hide = button('Hide', null, function () { shown(false); });
     hide.id = 'keybar-hide';
     bar.appendChild(hide);
@@ -167,8 +167,11 @@
     // at_start: screen.js fits the picture at the first frame, and again once
     // the title is up.
     function shown(yes, at_start) {
+      // A key that hides itself hands the focus on, so the keyboard's place is kept.
+      var focused = document.activeElement === (yes ? show : hide);
       bar.hidden = !yes;
       show.hidden = yes;
+      if (focused) (yes ? bar.firstChild : show).focus();
       if (!yes && document.activeElement === field) field.blur();
       if (!at_start) page.fit();
     }

@@ -248,10 +248,10 @@ async function storage_refuses(browser, url) {
 async function accessibility_tree(browser, url) {
   const cases = [
     { what: 'a keyboard', options: { viewport: { width: 1400, height: 1000 } },
-      want: ['application "Poker"', 'paragraph: Arrows and Enter choose', 'button "Keys"',
+      want: ['main', 'heading "Poker"', 'application "Poker"', 'paragraph: Arrows and Enter choose', 'button "Keys"',
              'log "What the game said"', 'log "Results"'] },
     { what: 'a touch screen', options: { viewport: { width: 800, height: 400 }, hasTouch: true, isMobile: true },
-      want: ['application "Poker"', 'group "Game keys"', 'button "Keyboard"', 'button "Hide"',
+      want: ['main', 'heading "Poker"', 'application "Poker"', 'group "Game keys"', 'button "Keyboard"', 'button "Hide"',
              'button "Look"', 'log "What the game said"', 'log "Results"'] },
   ];
   for (const c of cases) {
