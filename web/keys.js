@@ -67,6 +67,12 @@
     5: function () { page.toggle_calm(); },
   };
 
+  // A window command by its number (a key of the key bar): done as a window key is.
+  page.run_window_command = function (command) {
+    var answer = window.Module && Module._web_run_window_command ? Module._web_run_window_command(command) : 0;
+    if (page_commands[answer]) page_commands[answer]();
+  };
+
   // The window's own keys (F1..F12 with their modifiers, Alt+Enter, Ctrl
   // alone) are the windows' one table's, asked of the game: a key it claims
   // never reaches the game. True when the key was claimed.

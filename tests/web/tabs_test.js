@@ -267,7 +267,7 @@ async function accessibility_tree(browser, url) {
     // The lines the game said, as the live regions hold them.
     const said = await page.evaluate(() => Array.from(document.querySelectorAll('#speech p, #speech-news p'),
                                                       (p) => 'paragraph: ' + p.textContent));
-    const bar = /^button "(\d|Backspace|Enter|Escape|Up|Down|Same bet)"/;
+    const bar = /^button "(\d|Bksp|Enter|Esc|Up|Down|Same bet|Say again|Full screen)"/;
     const extra = lines.filter((l) => l && !c.want.some((w) => l.startsWith(w)) && !said.includes(l) &&
                                       !bar.test(l));
     assert(extra.length === 0, `${c.what}: the tree holds more than a player needs: ${JSON.stringify(extra)}\n${tree}`);

@@ -61,8 +61,8 @@ async function play_on_a_phone(browser, url, figures) {
     assert(bar, 'no key bar on a touch screen');
     assert(screen.w >= 360 && screen.w <= 390.5, 'picture not the width of the phone: ' + JSON.stringify(screen));
     assert(bar.top >= screen.bottom - 0.5 && inside(bar, 390, 844), 'key bar not below the picture: ' + JSON.stringify(bar));
-    for (const name of ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Enter',
-                        'Escape', 'Up', 'Down', 'Keyboard', 'Hide'])
+    for (const name of ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Bksp', 'Enter',
+                        'Esc', 'Up', 'Down', 'Look', 'Say again', 'Full screen', 'Keyboard', 'Hide'])
       assert(await page.getByRole('button', { name, exact: true }).count() === 1, 'no key named ' + name);
 
     // What the player sees: the title's card (86 pixels of the picture wide)
@@ -300,7 +300,7 @@ async function gestures(browser, url, figures) {
 async function key_bar(browser, url, figures) {
   const table = [
     ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]], ['7', [55]],
-    ['8', [56]], ['9', [57]], ['0', [48]], ['Backspace', [8]], ['Enter', [13]], ['Escape', [27]],
+    ['8', [56]], ['9', [57]], ['0', [48]], ['Bksp', [8]], ['Enter', [13]], ['Esc', [27]],
     ['Up', [0, 72]], ['Down', [0, 80]], ['Same bet', [256 + 640 * 480]],
   ];
   const sizes = [{ width: 844, height: 226 }, { width: 360, height: 640 }];

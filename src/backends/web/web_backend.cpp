@@ -8,6 +8,8 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "shell/look.h"
+#include "shell/pacing.h"
 
 #include <emscripten.h>
 
@@ -50,6 +52,9 @@ void web_present(const std::uint32_t* rgba, int first_row, int rows, int left, i
 void web_program_ended();
 // One utterance for the page's live regions; interrupt: a new screen.
 void web_speak(const char* text, int assertive, int interrupt);
+// What the screen that waits for a key takes typed (press.h's press_typing_kind),
+// when it differs from the last one told: the key bar's keys follow it.
+void web_bar_typing(int typing);
 }
 
 namespace {
@@ -76,20 +81,6 @@ constexpr int trace_repeats = 16;
 constexpr int picture_press = 256;
 // The key bar's Same bet, past every pixel: its codes are the press layer's.
 constexpr int same_bet = picture_press + SCREEN_WIDTH * SCREEN_HEIGHT;
-// Calm: colour cycling shown at most three times a second.
-constexpr double calm_present_ms = 1000.0 / 3;
-
-// High contrast: the palette as shown, each colour at least 4.5:1 against
-// black by the WCAG formula. Red is the one colour drawn on the white cards
-// too, so its luminance sits where it reaches 4.5:1 against white as well
-// (0.178: 4.57 against black, 4.60 against white). The framebuffer keeps
-// the game's own colours.
-// clang-format off
-const unsigned int high_contrast_rgb[16] = {
-    0x000000, 0x7070FF, 0x00AA00, 0x00AAAA, 0xEC0000, 0xFF70FF, 0xE08A00, 0xAAAAAA,
-    0x8A8A8A, 0xA0A0FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// clang-format on
 
 std::uint32_t rgba_of(unsigned int rgb)
 {
@@ -114,7 +105,7 @@ public:
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
               trace(web_trace_enabled() != 0)
     {
-        set_palette(palette_rgb);
+        set_palette(shown_palette(false));
     }
 
     // The page's view settings: the palette shown (the whole picture is
@@ -122,8 +113,9 @@ public:
     void set_view(bool high_contrast, bool calm_on)
     {
         calm = calm_on;
-        const unsigned int* rgb = high_contrast ? high_contrast_rgb : palette_rgb;
-        if (rgb == shown_palette)
+        // The shell's palettes (shell/look.h), the same in every window.
+        const unsigned int* rgb = shown_palette(high_contrast);
+        if (rgb == palette_in_use)
             return;
         set_palette(rgb);
         // What the canvas shows is all in the old colours: none of it counts as shown.
@@ -137,6 +129,7 @@ public:
     {
         if (framebuffer_generation() != presented)
             present();
+        tell_typing();
     }
 
     void wait_for_key() override
@@ -144,6 +137,7 @@ public:
         save_files_if_written();
         if (framebuffer_generation() != presented)
             present();
+        tell_typing();
         web_wait_key();
         after_turn();
         run_ms = busy_run_ms;
@@ -299,12 +293,22 @@ private:
     // waits for a key is always shown at once.
     bool calm_allows() const
     {
-        return !calm || emscripten_get_now() - last_present_ms >= calm_present_ms;
+        return may_present(static_cast<long>(emscripten_get_now()),
+                           static_cast<long>(last_present_ms), calm, true);
+    }
+
+    void tell_typing()
+    {
+        int typing = press_typing_now();
+        if (typing == told_typing)
+            return;
+        told_typing = typing;
+        web_bar_typing(typing);
     }
 
     void set_palette(const unsigned int* rgb)
     {
-        shown_palette = rgb;
+        palette_in_use = rgb;
         for (int i = 0; i < 256; i++)
             pair_palette[i] =
                 rgba_of(rgb[i & 15]) | static_cast<std::uint64_t>(rgba_of(rgb[i >> 4])) << 32;
@@ -362,7 +366,8 @@ private:
     unsigned long generation_at_turn = 0;
     bool calm = false;
     double last_present_ms = 0;
-    const unsigned int* shown_palette = nullptr;
+    int told_typing = -1;
+    const unsigned int* palette_in_use = nullptr;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
     // What the canvas shows, as palette indices; it starts black (all zero):
@@ -400,6 +405,8 @@ enum page_command {
     page_calm = 5,
 };
 
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command);
+
 // The page's key event through the windows' one table of window keys. The
 // game may be waiting inside a key read: what runs here only speaks or
 // sets, it neither draws into the game's picture nor waits.
@@ -413,7 +420,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_window_key(int function, int enter, int 
     k.shift = shift != 0;
     k.ctrl = ctrl != 0;
     k.alt = alt != 0;
-    window_command c = window_command_for(k);
+    return web_run_window_command(static_cast<int>(window_command_for(k)));
+}
+
+// A window command by its number (window_keys.h's enum): a window key, or a
+// key of the key bar (shell_key's command). Answers as web_window_key.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command)
+{
+    auto c = static_cast<window_command>(command);
     switch (c) {
     case window_command::none:
         return page_no_command;
