@@ -220,6 +220,13 @@ async function whole_game(browser, url, figures) {
   await log.wait_for_text('Press any key...', 0);
   await page.waitForFunction(() => poker_page.titled && document.getElementById('keybar-show'));
   await axe_clean(page, 'the title');
+  await page.keyboard.press('Shift+F3');
+  await page.waitForFunction(() => poker_page.high_contrast);
+  await new Promise((r) => setTimeout(r, 100));
+  const title = await measure_contrast(page, log);
+  assert(title.measured > 0 && title.worst.ratio >= 4.5, 'the title in high contrast: ' + JSON.stringify(title));
+  await page.keyboard.press('Shift+F3');
+  await page.waitForFunction(() => !poker_page.high_contrast);
   await window_keys_stay_out(page, log);
   figures.push(`${window_keys.length} window keys kept from the game, Alt+F5 reached it`);
   figures.push(`Tab and Shift+Tab walk ${await tab_walk(page)} buttons; Enter and Space press them`);
@@ -331,7 +338,7 @@ async function whole_game(browser, url, figures) {
   await page.waitForFunction(() => poker_page.titled && poker_page.high_contrast && poker_page.calm);
   log.check();
   await context.close();
-  figures.push('high contrast at 4.5:1 or more on ' + screens.join(', '));
+  figures.push(`high contrast at 4.5:1 or more on the title ${title.worst.ratio.toFixed(2)}, ` + screens.join(', '));
 }
 
 // Where the system asks for reduced motion, calm is on without being asked.
