@@ -52,7 +52,8 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
-    speech.reset();
+    // The window goes first: the last words may take a moment to hand over.
     window.close();
+    speech.reset();
     return status;
 }

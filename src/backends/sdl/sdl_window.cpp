@@ -77,6 +77,7 @@ bool sdl_window::open(std::string& why)
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         desk = {true, bounds.w, bounds.h};
     shell.open();
+    shell.set_typist(type_code);  // the bar's codes go to the key log too
     speech_rate = shell.settings().speech_rate;
     opening_size size = shell.opening(desk);
     // Sizes are in the desktop's points; on a scaled desktop the surface has
