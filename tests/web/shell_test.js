@@ -59,6 +59,54 @@ async function rules_through_exports(page) {
          'the 640 x 480 bar\'s key "1": ' + JSON.stringify(first));
 }
 
+// The shell's own table (tests/test_shell.cpp, its cases of window size,
+// look, bar and screen worked out by hand), read from its source and run
+// through the page's exports: the page's build lays out as the windows do.
+function shell_cases() {
+  const source = fs.readFileSync(path.join(__dirname, '..', 'test_shell.cpp'), 'utf8');
+  const start = source.indexOf('} cases[] = {');
+  assert(start >= 0, 'no table of cases in tests/test_shell.cpp');
+  const body = source.slice(start + '} cases[] = '.length, source.indexOf('\n    };', start) + 6);
+  // C++ initialisers to JSON, the words outside the strings only.
+  const words = { 'look::sharp': '0', 'look::smooth': '1', 'look::scan_lines': '2', none: '0', bet: '1', name: '2',
+                  true: '1', false: '0', nullptr: 'null' };
+  const json = body.replace(/\/\/[^\n]*/g, '').split(/("(?:[^"\\]|\\.)*")/).map((part, i) => i % 2 ? part
+    : part.replace(/look::\w+|\b(none|bet|name|true|false|nullptr)\b/g, (w) => words[w])
+      .replace(/\{/g, '[').replace(/\}/g, ']').replace(/,\s*\]/g, ']')).join('');
+  return JSON.parse(json).map((c) => ({ what: c[0], width: c[1], height: c[2], look: c[3], bar: c[4], typing: c[5],
+                                        picture: c[6], whole: c[7], scan_lines: c[8], band: c[9], key_size: c[10],
+                                        keys: c[11], places: [c[12], c[13]] }));
+}
+
+async function shell_table_through_exports(page) {
+  const cases = shell_cases();
+  assert(cases.length >= 10, 'only ' + cases.length + ' cases read from the shell\'s table');
+  const got = await page.evaluate((cases) => {
+    const label = (i) => {
+      let p = Module._shell_key_label(i), out = '';
+      while (Module.HEAPU8[p]) out += String.fromCharCode(Module.HEAPU8[p++]);
+      return out;
+    };
+    return cases.map((c) => {
+      const keys = Module._shell_lay_out(c.width, c.height, c.look, c.bar, c.typing);
+      const places = c.places.map((p) => {
+        if (!p[0] || !p[1].length || p[1][2] === 0) return p;
+        for (let i = 0; i < keys; i++)
+          if (label(i) === p[0]) return [p[0], [0, 1, 2, 3].map((w) => Module._shell_key(i, w))];
+        return [p[0], 'missing'];
+      });
+      return { what: c.what, width: c.width, height: c.height, look: c.look, bar: c.bar, typing: c.typing,
+               picture: [0, 1, 2, 3].map((i) => Module._shell_picture(i)), whole: Module._shell_picture(4),
+               scan_lines: Module._shell_picture(6), band: [0, 1, 2, 3].map((i) => Module._shell_bar(i)),
+               key_size: Module._shell_bar(4), keys, places };
+    });
+  }, cases);
+  for (let i = 0; i < cases.length; i++)
+    assert(JSON.stringify(got[i]) === JSON.stringify(cases[i]),
+           `${cases[i].what}: the page's shell says\n  ${JSON.stringify(got[i])}\nthe shell's table\n  ${JSON.stringify(cases[i])}`);
+  return cases.length;
+}
+
 // The bar as the page shows it: the keys of each screen, in the shell's order.
 const bet_keys = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 'Bksp', 'Enter', 'Esc', 'Up', 'Down',
                   'Same bet', 'Look', 'Say again', 'Full screen', 'Keyboard', 'Hide'];
@@ -131,19 +179,22 @@ async function main() {
   const server = await start_server(site);
   const url = `http://127.0.0.1:${server.port}/?trace=1`;
   const browser = await chromium.launch({ executablePath: browser_path, args: ['--disable-gpu', '--no-first-run'] });
+  let shell_rows = 0;
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => poker_page.titled && window.Module && Module._shell_lay_out);
     await rules_through_exports(page);
+    shell_rows = await shell_table_through_exports(page);
     await context.close();
     await bar_by_screen(browser, url);
   } finally {
     await browser.close();
     await stop_server(server);
   }
-  console.log(`shell: ${table.length} layouts through the page's exports as worked out by hand; ` +
+  console.log(`shell: ${table.length} layouts through the page's exports as worked out by hand, and the ` +
+              `${shell_rows} of the shell's own table; ` +
               'the bar\'s keys on the bet screen and the name editor, a save named by its letters');
 }
 
