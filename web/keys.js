@@ -81,7 +81,8 @@
     var enter = event.key === 'Enter';
     if (!m && !enter && !ctrl_alone) return false;
     var ask = window.Module && Module._web_window_key;
-    if (!ask) return !!m;  // the game's table is not there yet: no F key reaches the game
+    // The game's table is not there yet: no F key nor Alt+Enter reaches the game.
+    if (!ask) return !!m || (enter && event.altKey);
     var answer = ask(m ? Number(m[1]) : 0, enter ? 1 : 0, ctrl_alone ? 1 : 0,
                      event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0);
     if (!answer) return false;
