@@ -9,9 +9,11 @@ set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
-# The shell, and its plain C functions (shell_c.h) whole: the page calls them.
+# The shell's rules (shell_c.h), whole: the page calls them, and CMake 3.25
+# has no whole archive for Emscripten's linker. poker_app: the window keys'
+# one table.
 target_sources(poker-web PRIVATE ${CMAKE_SOURCE_DIR}/src/shell/shell_c.cpp)
-target_link_libraries(poker-web PRIVATE poker_game poker_shell)
+target_link_libraries(poker-web PRIVATE poker_game poker_shell poker_app)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js
@@ -47,6 +49,9 @@ target_link_options(poker-web PRIVATE
   -sINITIAL_MEMORY=8388608
   -sTOTAL_STACK=1048576
   -sALLOW_MEMORY_GROWTH=0
+  # The shell's rules the page asks (shell_c.h): the key bar's keys for each
+  # screen, and the layout the page's test runs the shell's table through.
+  "-sEXPORTED_FUNCTIONS=[_main,_shell_lay_out,_shell_picture,_shell_bar,_shell_note,_shell_key,_shell_key_label,_shell_key_code,_shell_key_at]"
   # Names the functions for the split below (poker.js.symbols); the code stays the same.
   --emit-symbol-map)
 

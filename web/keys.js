@@ -1,7 +1,7 @@
-// The keyboard: key presses turned into DOS key codes for the game, and
-// Alt+Enter for full screen, F2 to hear the table again and F3 for the look
-// (look.js). Presses on the picture and the key bar are in
-// pointer.js; both feed the one queue here.
+// The keyboard: key presses turned into DOS key codes for the game, and the
+// window's own keys (F1..F12, Alt+Enter, Ctrl alone) through the game's one
+// table of them. Presses on the picture and the key bar are in pointer.js;
+// both feed the one queue here.
 'use strict';
 
 (function () {
@@ -10,7 +10,8 @@
 
   // Keys with two codes (0, then the scan code) are the PC's extended keys.
   var named_keys = {
-    Enter: [13], Escape: [27], Backspace: [8], Tab: [9],
+    // Tab is the page's: it moves the focus to the page's buttons and back.
+    Enter: [13], Escape: [27], Backspace: [8],
     ArrowUp: [0, 72], ArrowDown: [0, 80], ArrowLeft: [0, 75], ArrowRight: [0, 77],
     Home: [0, 71], End: [0, 79], PageUp: [0, 73], PageDown: [0, 81],
     Insert: [0, 82], Delete: [0, 83],
@@ -47,8 +48,7 @@
     page.type([256 + width * 480]);
   };
 
-  // Alt+Enter: full screen and back, as in the window. A window-level key the
-  // game never sees, so it is not Enter to the game.
+  // Full screen and back, as in the window.
   function toggle_fullscreen() {
     var done = document.fullscreenElement ? document.exitFullscreen()
                                           : document.documentElement.requestFullscreen();
@@ -56,28 +56,64 @@
       done.catch(function (e) { console.warn('poker: full screen refused: ' + e); });
     }
   }
+  page.toggle_fullscreen = toggle_fullscreen;
+
+  // What the game's web_window_key answers for the commands the page does
+  // itself (web_backend.cpp); 1: done there, 0: the game's key.
+  var page_commands = {
+    2: toggle_fullscreen,
+    3: function () { page.next_look(); },
+    4: function () { page.toggle_contrast(); },
+    5: function () { page.toggle_calm(); },
+  };
+
+  // A window command by its number (a key of the key bar): done as a window key is.
+  page.run_window_command = function (command) {
+    var answer = window.Module && Module._web_run_window_command ? Module._web_run_window_command(command) : 0;
+    if (page_commands[answer]) page_commands[answer]();
+  };
+
+  // The window's own keys (F1..F12 with their modifiers, Alt+Enter, Ctrl
+  // alone) are the windows' one table's, asked of the game: a key it claims
+  // never reaches the game. True when the key was claimed.
+  function window_key(event, ctrl_alone) {
+    var m = /^F([1-9]|1[0-2])$/.exec(event.key);
+    var enter = event.key === 'Enter';
+    if (!m && !enter && !ctrl_alone) return false;
+    var ask = window.Module && Module._web_window_key;
+    // The game's table is not there yet: no F key nor Alt+Enter reaches the game.
+    if (!ask) return !!m || (enter && event.altKey);
+    var answer = ask(m ? Number(m[1]) : 0, enter ? 1 : 0, ctrl_alone ? 1 : 0,
+                     event.shiftKey ? 1 : 0, event.ctrlKey ? 1 : 0, event.altKey ? 1 : 0);
+    if (!answer) return false;
+    if (!event.repeat && page_commands[answer]) page_commands[answer]();
+    return true;
+  }
+
+  // Ctrl pressed and let go with nothing between.
+  var ctrl_alone = false;
+  window.addEventListener('keyup', function (event) {
+    if (event.key === 'Control' && ctrl_alone && !page.over) window_key(event, true);
+    ctrl_alone = false;
+  });
+
+  // Keys that go to a focused button or field of the page rather than the
+  // game: Enter and Space press a button; Tab always moves the focus.
+  function for_the_page(event) {
+    if (event.key === 'Tab') return true;
+    var t = event.target;
+    return t && t !== document.body && t.id !== 'screen' && t.id !== 'typing' &&
+      (t.tagName === 'BUTTON' || t.tagName === 'INPUT' || t.tagName === 'A');
+  }
 
   window.addEventListener('keydown', function (event) {
+    ctrl_alone = event.key === 'Control' && !event.repeat && !event.shiftKey && !event.altKey;
     if (page.over) return;
-    if (event.altKey && event.key === 'Enter') {
+    if (window_key(event, false)) {
       event.preventDefault();
-      if (!event.repeat) toggle_fullscreen();
       return;
     }
-    // F2: the whole table (or screen) said again, as in the window; the game
-    // never sees it. The game may be waiting inside a key read: the call only
-    // speaks, it neither draws nor waits.
-    if (event.key === 'F2' && !event.altKey && !event.ctrlKey && !event.metaKey) {
-      event.preventDefault();
-      if (!event.repeat && window.Module && Module._web_say_again) Module._web_say_again();
-      return;
-    }
-    // F3: the look, as in the window; the game never sees it.
-    if (event.key === 'F3') {
-      event.preventDefault();
-      if (!event.repeat) page.next_look();
-      return;
-    }
+    if (for_the_page(event)) return;
     // A device keyboard (code 229) or an input method composing: the text
     // comes as input events to pointer.js's field instead.
     if (event.isComposing || event.keyCode === 229) return;
@@ -85,7 +121,7 @@
     if ((event.ctrlKey || event.metaKey) && !event.getModifierState('AltGraph')) return;
     var codes = codes_for(event);
     if (!codes) return;
-    // The game owns these keys: no scrolling, no going back, no focus moves.
+    // The game owns these keys: no scrolling, no going back.
     event.preventDefault();
     page.type(codes);
   });

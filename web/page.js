@@ -31,9 +31,12 @@ var poker_page = (function () {
   };
 
   // After "Goodbye!" a press anywhere, or the button, plays again: a fresh
-  // page, the saved games kept in the browser's storage as ever.
+  // page, the saved games kept in the browser's storage as ever. The focus
+  // goes to the button, which a screen reader then reads out, and the end
+  // is said in the log too.
   page.ended = function () {
-    page.show_message('The game has ended. Press Play again, or reload the page, to play again. ');
+    var text = 'The game has ended. Press Play again, or reload the page, to play again.';
+    page.show_message(text + ' ');
     var again = document.createElement('button');
     again.type = 'button';
     again.id = 'play-again';
@@ -41,6 +44,8 @@ var poker_page = (function () {
     status.appendChild(again);
     var restart = function () { window.location.reload(); };
     again.addEventListener('click', restart);
+    again.focus();
+    if (page.speak) page.speak(text, true, false);
     // Not the press that said goodbye: only one that begins after the end.
     document.addEventListener('pointerdown', function (event) {
       if (event.target !== again) restart();

@@ -74,6 +74,10 @@
       'holds, Enter or the table draws \u00b7 digits bet \u00b7 Esc leaves \u00b7 Alt+Enter full screen ' +
       '\u00b7 F2 says it again \u00b7 F3 look';
   }
+  // The game's keys told before the bar is built wait for it.
+  var shown_keys = null;
+  page.bar_keys = function (keys) { shown_keys = keys; };
+
   function build() {
     // The device's own keyboard types into this field, out of sight. Mobile
     // keyboards send keydown code 229 without the key, so only the field's
@@ -93,7 +97,7 @@
     // field, nor Tab stop on it.
     field.setAttribute('aria-hidden', 'true');
     field.tabIndex = -1;
-    document.body.appendChild(field);
+    document.getElementById('page').appendChild(field);
 
     field.addEventListener('input', function () {
       var text = field.value;
@@ -114,16 +118,6 @@
       page.type(codes);
     });
 
-    // The bar: the keys the bet screen and the name editor need, and the menus' arrows.
-    var keys = [
-      ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]],
-      ['7', [55]], ['8', [56]], ['9', [57]], ['0', [48]],
-      ['\u232b', [8], 'Backspace'], ['Enter', [13]], ['Esc', [27], 'Escape'],
-      ['\u25b2', [0, 72], 'Up'], ['\u25bc', [0, 80], 'Down'],
-      // The last bet's digits and Enter: the game alone knows them.
-      ['Same bet', 'same'],
-    ];
-
     function button(text, label, action) {
       var b = document.createElement('button');
       b.type = 'button';
@@ -135,39 +129,61 @@
       return b;
     }
 
-    keys.forEach(function (k) {
-      var b = button(k[0], k[2], function () {
-        if (k[1] === 'same') page.same_bet();
-        else page.type(k[1]);
+    // The game's keys, as the windows' shell lists them for the screen
+    // (web_library.js's web_bar_typing): the digits, edit keys and arrows, or
+    // on the name editor the letters too; Same bet; Look, Say again, Full
+    // screen. Before the game tells, and on screens that take no typing,
+    // the digits' keys (the cards' holds, the menus' arrows).
+    var game_keys = [];
+    function put_keys(keys) {
+      game_keys.forEach(function (b) { bar.removeChild(b); });
+      var before = bar.firstChild;
+      game_keys = keys.map(function (k) {
+        var b = button(k.label, null, function () {
+          if (k.command) page.run_window_command(k.command);
+          else if (k.codes.length === 1 && k.codes[0] === -1) page.same_bet();
+          else page.type(k.codes);
+        });
+        b.className = 'key';
+        if (k.codes[0] === -1) b.id = 'same-bet';
+        if (k.label.length > 5) b.classList.add('wide');
+        bar.insertBefore(b, before);
+        return b;
       });
-      b.className = 'key';
-      if (k[1] === 'same') b.id = 'same-bet';
-      bar.appendChild(b);
-    });
-    var keyboard = button('Keyboard', 'Open the keyboard', function () {
+      bar.classList.toggle('letters', keys.length > 30);
+      if (!bar.hidden) page.fit();
+    }
+    page.bar_keys = function (keys) {
+      if (JSON.stringify(keys) === JSON.stringify(shown_keys)) return;
+      shown_keys = keys;
+      put_keys(keys);
+    };
+    if (shown_keys) put_keys(shown_keys);
+
+    // Each named as it reads: a screen reader says what the eye sees.
+    var keyboard = button('Keyboard', null, function () {
       field.focus();
       field.setSelectionRange(keep.length, keep.length);
     });
     keyboard.id = 'keyboard';
     bar.appendChild(keyboard);
-    // F3's look (look.js), for a device without the key.
-    var look = button('Look', 'Change the look (now ' + page.look_name() + ')', page.next_look);
-    look.id = 'look';
-    bar.appendChild(look);
 
     // On a touch screen the bar shows from the start; elsewhere it waits to be asked for.
-    var show = button('Keys', 'Show the key bar', function () { shown(true); });
+    var show = button('Keys', null, function () { shown(true); });
     show.id = 'keybar-show';
-    document.body.appendChild(show);
-    var hide = button('Hide', 'Hide the key bar', function () { shown(false); });
+    document.getElementById('page').appendChild(show);
+    var hide = button('Hide', null, function () { shown(false); });
     hide.id = 'keybar-hide';
     bar.appendChild(hide);
 
     // at_start: screen.js fits the picture at the first frame, and again once
     // the title is up.
     function shown(yes, at_start) {
+      // A key that hides itself hands the focus on, so the keyboard's place is kept.
+      var focused = document.activeElement === (yes ? show : hide);
       bar.hidden = !yes;
       show.hidden = yes;
+      if (focused) (yes ? bar.firstChild : show).focus();
       if (!yes && document.activeElement === field) field.blur();
       if (!at_start) page.fit();
     }

@@ -55,10 +55,10 @@
 
   // The largest picture that fits beside the key bar (when shown). A whole
   // multiple of the screen in device pixels keeps every pixel square and
-  // crisp, and is kept wherever it covers at least three quarters of that
-  // largest picture; otherwise a smooth fractional scale. A picture held by
-  // the width of a narrow screen (a phone upright) fills the width. The
-  // smooth look (look.js) always fills the room.
+  // even, and is kept wherever it covers at least three quarters of that
+  // largest picture; otherwise a fractional scale. A picture held by the
+  // width of a narrow screen (a phone upright) fills the width. The smooth
+  // look (look.js) always fills the room.
   function scale(room_w, room_h, ratio) {
     var across = room_w * ratio / width, down = room_h * ratio / height;
     var room = Math.max(Math.min(across, down), 0.1);
@@ -69,7 +69,31 @@
     return { factor: crisp ? whole : room, crisp: crisp };
   }
 
+  // One line along the bottom, from any part of the page (the saved games'
+  // storage, the look): each source's text, joined; page.fit leaves room.
+  var notes = {}, note_order = [];
+  page.set_note = function (source, text) {
+    if ((notes[source] || '') === text) return;
+    if (note_order.indexOf(source) < 0) note_order.push(source);
+    notes[source] = text;
+    note.textContent = note_order.map(function (k) { return notes[k]; })
+      .filter(function (t) { return t; }).join(' ');
+    page.fit();
+  };
+
+  var fitting = 0;
   page.fit = function () {
+    // The note fit asks for may change the room once more; no further.
+    if (fitting > 2) return;
+    fitting++;
+    try {
+      fit();
+    } finally {
+      fitting--;
+    }
+  };
+
+  function fit() {
     var ratio = window.devicePixelRatio || 1;
     var bar = document.getElementById('keybar');
     var corner = document.getElementById('keybar-show');
@@ -97,12 +121,12 @@
     }
     canvas.style.width = (width * s.factor / ratio) + 'px';
     canvas.style.height = (height * s.factor / ratio) + 'px';
-    canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
-    if (page.show_lines) {
-      page.show_lines(canvas, width * s.factor / ratio, height * s.factor / ratio,
-                      s.crisp && page.look === 'scan_lines' ? s.factor : 0);
-    }
-  };
+    // Sharp and scan lines take the nearest pixel at any scale, whole or
+    // not; smooth blends.
+    canvas.style.imageRendering = page.look === 'smooth' ? 'auto' : 'pixelated';
+    if (page.show_lines)
+      page.show_lines(canvas, width * s.factor / ratio, height * s.factor / ratio, s.factor);
+  }
   window.addEventListener('resize', page.fit);
   // At the first frame rather than now: measuring now would lay out the page
   // before the game starts, and again once the scripts below have added to it.

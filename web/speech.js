@@ -1,5 +1,7 @@
 // Speech: what the game says goes into the page's two live regions, out of
-// sight, which a screen reader reads out.
+// sight, which a screen reader reads out. They are logs: what was said stays
+// (the last few hundred lines), so a reader can walk back through a result
+// after the next screen has come.
 'use strict';
 
 (function () {
@@ -7,22 +9,18 @@
   var speech = document.getElementById('speech');
   var speech_news = document.getElementById('speech-news');
 
-  // Results and messages assertively, the rest politely. A new screen empties
-  // both first, so what was not read yet is not read late; each region keeps
-  // only recent lines.
-  var speech_lines_kept = 40;
+  // Results and messages assertively, the rest politely.
+  var speech_lines_kept = 300;
   // Until the title is on the screen the lines wait, a frame at most: the
   // first text laid out sets up the browser's fonts (style.css).
   var held_speech = [];
+  // interrupt (a new screen) matters only to lines not out yet: a result
+  // said before the screen that follows it stays in the log.
   page.speak = function (text, assertive, interrupt) {
     if (!page.titled) {
       if (interrupt) held_speech = [];
       held_speech.push([text, assertive, interrupt]);
       return;
-    }
-    if (interrupt) {
-      speech.textContent = '';
-      speech_news.textContent = '';
     }
     var region = assertive ? speech_news : speech;
     var line = document.createElement('p');

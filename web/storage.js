@@ -4,13 +4,11 @@
 
 (function () {
   var page = window.poker_page;
-  var note = document.getElementById('note');
   var refused = false;
 
   // One line along the bottom; page.fit leaves room for it.
   function say(text) {
-    note.textContent = text;
-    page.fit();
+    page.set_note('storage', text);
   }
 
   page.keep_saves_in_memory = function () {

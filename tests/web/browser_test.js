@@ -427,6 +427,317 @@ async function split_code(browser, url, site) {
   }
 }
 
+// The title: drawn at twice the size, crisp and centred over its help line, said, its help line in the room kept for it.
+async function title_screen(s) {
+  const { page, log, figures, url } = s;
+  let at;
+  // --- Title screen: drawn, scaled by a whole factor, crisp, and idle.
+  at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  await page.waitForFunction(() => poker_page.stats.presents > 0);
+  const title_ms = await page.evaluate(() => poker_page.stats.first_present_ms);
+  figures.push(`title screen ${title_ms.toFixed(0)} ms after navigation start`);
+  const colours = await canvas_colours(page);
+  assert((colours[palette.white] || 0) > 10000, 'no white card on the title screen');
+  assert((colours[palette.red] || 0) > 500, 'no red title text');
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const r = c.getBoundingClientRect();
+    const h = document.getElementById('help').getBoundingClientRect();
+    return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
+             help_top: h.top, help_bottom: h.bottom, help_height: h.height,
+             help_text: document.getElementById('help').textContent };
+  });
+  assert(box.w === 1280 && box.h === 960, 'canvas not scaled 2x: ' + JSON.stringify(box));
+  // The picture and the help line under it, centred together.
+  const column_top = Math.floor((1000 - 960 - box.help_height) / 2);
+  assert(box.x === 60 && Math.abs(box.y - column_top) <= 1, 'canvas not centred: ' + JSON.stringify(box));
+  assert(box.rendering === 'pixelated', 'canvas not pixelated');
+  const labelled = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return { label: c.getAttribute('aria-label'), role: c.getAttribute('role'),
+             focused: document.activeElement === c };
+  });
+  assert(labelled.label && labelled.role === 'application' && labelled.focused,
+         'the canvas is not a labelled, focused application: ' + JSON.stringify(labelled));
+  s.said = await wait_for_speech(page, 'polite', 'Press any key...', 0);
+  s.said = await wait_for_speech(page, 'polite', 'ace of spades', s.said);
+  assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
+         'the key help is not a line under the picture: ' + JSON.stringify(box));
+  // The help's text comes just after the title, into the room kept for it.
+  await page.waitForFunction(() => document.querySelector('#help > span').offsetHeight > 0, null,
+                             { timeout: step_timeout_ms });
+  const help_heights = await page.evaluate(() => [window.help_height_before_text,
+    document.getElementById('help').getBoundingClientRect().height]);
+  assert(help_heights[0] === help_heights[1] && help_heights[1] === box.help_height,
+         'the help line changed its height when its text came: ' + JSON.stringify(help_heights));
+  for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
+    assert(box.help_text.includes(word), `the key help does not name ${word}: ${box.help_text}`);
+}
+
+async function page_as_app(s) {
+  const { page } = s;
+  // The page as an app: a manifest with icons, and a favicon, all drawn PNGs.
+  const app = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const manifest = await (await fetch(link.href)).json();
+    const size_of = (src) => new Promise((resolve) => {
+      const img = new Image();
+      img.onload = () => resolve(img.naturalWidth + 'x' + img.naturalHeight);
+      img.onerror = () => resolve('broken');
+      img.src = new URL(src, link.href).href;
+    });
+    const icons = [];
+    for (const icon of manifest.icons) icons.push({ sizes: icon.sizes, real: await size_of(icon.src) });
+    const favicon = await size_of(document.querySelector('link[rel="icon"]').href);
+    return { manifest, icons, favicon };
+  });
+  assert(app.manifest.name === 'Poker' && app.manifest.display === 'standalone',
+         'manifest: ' + JSON.stringify(app.manifest));
+  assert(app.manifest.theme_color === '#000000' && app.manifest.background_color === '#000000',
+         'the manifest is not black: ' + JSON.stringify(app.manifest));
+  for (const want of ['192x192', '512x512'])
+    assert(app.icons.some((i) => i.sizes === want && i.real === want), 'no working ' + want + ' icon: ' +
+           JSON.stringify(app.icons));
+  assert(app.favicon === '32x32', 'favicon: ' + app.favicon);
+}
+
+async function full_screen_key(s) {
+  const { page, log, figures } = s;
+  let at;
+  // Alt+Enter toggles full screen and never reaches the game: the title
+  // screen, which any key ends, stays.
+  at = log.mark();
+  const fullscreen_able = await page.evaluate(() => document.fullscreenEnabled);
+  await page.keyboard.press('Alt+Enter');
+  if (fullscreen_able) {
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: step_timeout_ms });
+  }
+  await page.keyboard.press('Alt+Enter');
+  if (fullscreen_able) {
+    await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: step_timeout_ms });
+  }
+  await new Promise((r) => setTimeout(r, 500));
+  assert(log.mark() === at, 'Alt+Enter reached the game: ' + JSON.stringify(log.texts.slice(at)));
+  assert(await page.evaluate(() => poker_page.keys.length) === 0, 'Alt+Enter queued keys');
+  figures.push('full screen ' + (fullscreen_able ? 'toggled by Alt+Enter' : 'not offered by this browser'));
+}
+
+async function rest_after_title(s) {
+  const { page, figures } = s;
+  // The rest of the code came after the title, and the title needed none of it.
+  await page.waitForFunction(() => poker_page.stats.rest_ms > 0, null, { timeout: step_timeout_ms });
+  const rest = await page.evaluate(() => poker_page.stats);
+  assert(rest.rest_ms > rest.first_present_ms && rest.rest_early === 0,
+         'the rest of the code did not come after the title: ' + JSON.stringify(rest));
+  figures.push(`the rest of the code in place ${(rest.rest_ms - rest.first_present_ms).toFixed(0)} ms after the title`);
+}
+
+// Waiting for a key costs next to nothing and presents nothing.
+async function idle_while_waiting(s) {
+  const { page, cdp, figures } = s;
+  const presents = await page.evaluate(() => poker_page.stats.presents);
+  const idle = await cpu_share(cdp, 2000);
+  figures.push(`CPU while waiting for a key: ${(idle * 100).toFixed(1)}% of a core`);
+  // A spinning wait would take the better part of a core.
+  assert(idle < 0.2, `the page is busy while waiting for a key (${idle})`);
+  assert(await page.evaluate(() => poker_page.stats.presents) === presents,
+         'the page presented while nothing changed');
+}
+
+// A round from the main menu, with what the live regions say of it.
+async function first_round(s) {
+  const { page, log, figures } = s;
+  let at;
+  // The game's keys never reach the browser's own handling.
+  await page.evaluate(() => {
+    window.default_prevented = {};
+    window.addEventListener('keydown', (e) => { window.default_prevented[e.key] = e.defaultPrevented; });
+  });
+
+  // --- Main menu, bet screen, one round.
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Start Game', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  const money_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(money_line.text === 'Your money: $100', 'a new game does not start with $100');
+  s.said = await wait_for_speech(page, 'polite', 'Start Game, 1 of 5', s.said);
+  s.said = await wait_for_speech(page, 'polite', 'Your money: $100', s.said);
+  at = log.mark();
+  await page.keyboard.type('1');
+  await log.wait_for_text('Your bet: $10', at);
+  s.said = await wait_for_speech(page, 'polite', 'Your bet: $10', s.said);
+  at = log.mark();
+  await press(page, ['Enter']);
+  // The table: toggle a hold on and off again, then draw all five.
+  await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['3']);
+  await log.wait_for('the hold', (t) => t.text === 'HOLDING' && t.colour === 15, at);
+  const card = '(ace|two|three|four|five|six|seven|eight|nine|ten|jack|queen|king) of (clubs|spades|hearts|diamonds)';
+  s.said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), s.said);
+  s.said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", s.said);
+  s.said = await wait_for_speech(page, 'polite', new RegExp(`^Holding card 3, ${card}$`), s.said);
+  // F2 says the table again (the dealer's cards still face down) and never
+  // reaches the game.
+  at = log.mark();
+  await page.keyboard.press('F2');
+  s.said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), s.said);
+  s.said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", s.said);
+  await new Promise((r) => setTimeout(r, 200));
+  assert(log.mark() === at, 'F2 reached the game: ' + JSON.stringify(log.texts.slice(at)));
+  assert(await page.evaluate(() => poker_page.keys.length) === 0, 'F2 queued keys');
+  figures.push('F2 says the table again');
+  await press(page, ['3', 'Enter']);
+  await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
+  await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  s.said = await wait_for_speech(page, 'polite', new RegExp(`^Not holding card 3, ${card}$`), s.said);
+  s.said = await wait_for_speech(page, 'polite', new RegExp(`^Dealer's hand: ${card}(, ${card}){4}$`), s.said);
+  s.said = await wait_for_speech(page, 'assertive', /^You have (nothing|an? |two pair|three of a kind|four of a kind|five of a kind)/, s.said);
+  s.said = await wait_for_speech(page, 'assertive', /^Dealer has /, s.said);
+  const result_line = /^(You (win|lose) \$10\. |A tie\. )You have \$(90|100|110)\.$/;
+  s.said = await wait_for_speech(page, 'assertive', result_line, s.said);
+  // Said once, though the banner flashes on and on.
+  const banners = (await spoken(page)).filter((l) => result_line.test(l.text)).length;
+  assert(banners === 1, `the banner was s.said ${banners} times`);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+}
+
+async function save_game(s) {
+  const { page, log } = s;
+  // --- Save Game into slot 0 under a typed name. The row previews the
+  // money about to be saved, in blue.
+  s.saved_money = await save_as(page, log, 'Tester');
+  assert(/^\$(90|100|110)$/.test(s.saved_money), 'unexpected money after one $10 round: ' + s.saved_money);
+  s.said = await wait_for_speech(page, 'assertive', 'GAME SAVED!', s.said);
+  assert(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
+         'the canvas lost the focus');
+  await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
+
+  const prevented = await page.evaluate(() => window.default_prevented);
+  for (const key of [' ', 'Enter', 'ArrowDown', '3', 'x', 'T'])
+    assert(prevented[key] === true, `the browser kept its default action for "${key}"`);
+}
+
+async function reload_and_load(s) {
+  const { page, log, context, url } = s;
+  let at;
+  // --- Reload: the saved game is still there and loads with its money.
+  at = log.mark();
+  await page.reload();
+  await log.wait_for_text('Press any key...', at);
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Load Game', at);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  await log.wait_for_text('Tester', at);
+  await log.wait_for_text(s.saved_money, at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  at = await log.wait_for_message('GAME LOADED!', at);
+  await press(page, ['x']);
+  const loaded_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  assert(loaded_line.text === 'Your money: ' + s.saved_money,
+         `loaded "${loaded_line.text}", saved ${s.saved_money}`);
+  await slow_storage(context, url, 'Tester', s.saved_money);
+}
+
+async function end_of_program(s) {
+  const { page, log } = s;
+  let at;
+  // --- Another round, then Esc in the in-game menu ends the program.
+  await round_to_menu(page, log);
+  at = log.mark();
+  await press(page, ['Escape']);
+  await log.wait_for_message('Goodbye!', at);
+  await page.waitForFunction(() => document.body.classList.contains('ended'), null,
+                             { timeout: step_timeout_ms });
+  const ending = await page.evaluate(() => ({
+    text: document.getElementById('status').textContent,
+    canvas: getComputedStyle(document.getElementById('screen')).display,
+  }));
+  assert(/ended/.test(ending.text) && /[Rr]eload/.test(ending.text), 'no end message: ' + ending.text);
+  assert(ending.canvas === 'none', 'the screen is still shown after the end');
+  // After the end the browser has its keys back.
+  const after = await page.evaluate(() => {
+    const e = new KeyboardEvent('keydown', { key: 'ArrowDown', cancelable: true });
+    window.dispatchEvent(e);
+    return e.defaultPrevented;
+  });
+  assert(!after, 'keys are still taken after the end');
+  assert(await page.evaluate(() => document.getElementById('note').textContent === ''),
+         'the page says saves are not kept, though the browser keeps them');
+}
+
+async function offline(s) {
+  const { page, log, context, figures } = s;
+  let at;
+  // --- Offline: the server stops, the reload comes from the page's own
+  // copy, and a whole round plays.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await wait_in_page(page, 'the offline copy', async () => navigator.serviceWorker.controller !== null &&
+                     (await caches.keys()).some((k) => k.startsWith('poker-')));
+  s.port = s.server.port;
+  await stop_server(s.server);
+  await context.setOffline(true);
+  at = log.mark();
+  await page.reload();
+  await log.wait_for_text('Press any key...', at);
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Start Game', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the bet screen offline', (t) => t.text.startsWith('Your money: $'), at);
+  at = log.mark();
+  await page.keyboard.type('2');
+  await press(page, ['Enter']);
+  await log.wait_for('the cards offline', (t) => t.font === 3 && t.size === 2, at);
+  at = log.mark();
+  await press(page, ['1', 'Enter']);
+  await log.wait_for('the result offline', (t) => t.text.startsWith('You have '), at);
+  await log.wait_for('the banner offline', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+  at = log.mark();
+  await press(page, ['x']);
+  await log.wait_for_text('Continue', at);
+  figures.push('offline: reload and a round played with the server stopped');
+}
+
+async function new_build(s) {
+  const { page, log, context, url, served } = s;
+  let at;
+  // --- A new build on the server: the next visit after the browser has
+  // seen it runs it.
+  await context.setOffline(false);
+  const index = path.join(served, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+    .replace('<title>', '<meta name="poker-build" content="new">\n<title>'));
+  const sw = path.join(served, 'sw.js');
+  const old_build = /const BUILD = '([^']*)'/.exec(fs.readFileSync(sw, 'utf8'))[1];
+  fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(old_build, old_build + 'new'));
+  s.server = await start_server(served, s.port);
+  await page.goto(url);
+  // The old copy goes once the new one is complete.
+  await wait_in_page(page, 'the new build\'s copy', async (name) => {
+    const keys = await caches.keys();
+    return keys.includes(name) && !keys.includes(name.slice(0, -3));
+  }, 'poker-' + old_build + 'new');
+  at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  assert(await page.evaluate(() => document.querySelector('meta[name="poker-build"]') !== null),
+         'the new build was not picked up on the next visit');
+  log.check();
+  await context.close();
+}
+
 async function main() {
   const site = process.argv[2];
   assert(site && fs.existsSync(path.join(site, 'index.html')), 'usage: browser_test.js SITE_DIR (the built page)');
@@ -440,8 +751,11 @@ async function main() {
   }
 
   const served = copy_site(site);
-  let server = await start_server(served);
+  const server = await start_server(served);
   const url = `http://127.0.0.1:${server.port}/?trace=1`;
+  // What the steps of the first page share: the page, what it drew and said,
+  // and the server (stopped and started again on the way).
+  let s = null;
   const browser = await chromium.launch({
     executablePath: browser_path,
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -457,273 +771,18 @@ async function main() {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');
 
-    // --- Title screen: drawn, scaled by a whole factor, crisp, and idle.
-    let at = log.mark();
-    await page.goto(url);
-    await log.wait_for_text('Press any key...', at);
-    await page.waitForFunction(() => poker_page.stats.presents > 0);
-    const title_ms = await page.evaluate(() => poker_page.stats.first_present_ms);
-    figures.push(`title screen ${title_ms.toFixed(0)} ms after navigation start`);
-    const colours = await canvas_colours(page);
-    assert((colours[palette.white] || 0) > 10000, 'no white card on the title screen');
-    assert((colours[palette.red] || 0) > 500, 'no red title text');
-    const box = await page.evaluate(() => {
-      const c = document.getElementById('screen');
-      const r = c.getBoundingClientRect();
-      const h = document.getElementById('help').getBoundingClientRect();
-      return { x: r.x, y: r.y, w: r.width, h: r.height, rendering: getComputedStyle(c).imageRendering,
-               help_top: h.top, help_bottom: h.bottom, help_height: h.height,
-               help_text: document.getElementById('help').textContent };
-    });
-    assert(box.w === 1280 && box.h === 960, 'canvas not scaled 2x: ' + JSON.stringify(box));
-    // The picture and the help line under it, centred together.
-    const column_top = Math.floor((1000 - 960 - box.help_height) / 2);
-    assert(box.x === 60 && Math.abs(box.y - column_top) <= 1, 'canvas not centred: ' + JSON.stringify(box));
-    assert(box.rendering === 'pixelated', 'canvas not pixelated');
-    const labelled = await page.evaluate(() => {
-      const c = document.getElementById('screen');
-      return { label: c.getAttribute('aria-label'), role: c.getAttribute('role'),
-               focused: document.activeElement === c };
-    });
-    assert(labelled.label && labelled.role === 'application' && labelled.focused,
-           'the canvas is not a labelled, focused application: ' + JSON.stringify(labelled));
-    let said = await wait_for_speech(page, 'polite', 'Press any key...', 0);
-    said = await wait_for_speech(page, 'polite', 'ace of spades', said);
-    assert(box.help_height >= 10 && box.help_top >= box.y + box.h && box.help_bottom <= 1000,
-           'the key help is not a line under the picture: ' + JSON.stringify(box));
-    // The help's text comes just after the title, into the room kept for it.
-    await page.waitForFunction(() => document.querySelector('#help > span').offsetHeight > 0, null,
-                               { timeout: step_timeout_ms });
-    const help_heights = await page.evaluate(() => [window.help_height_before_text,
-      document.getElementById('help').getBoundingClientRect().height]);
-    assert(help_heights[0] === help_heights[1] && help_heights[1] === box.help_height,
-           'the help line changed its height when its text came: ' + JSON.stringify(help_heights));
-    for (const word of ['Enter', '1\u20135', 'Esc', 'Alt+Enter'])
-      assert(box.help_text.includes(word), `the key help does not name ${word}: ${box.help_text}`);
-
-    // The page as an app: a manifest with icons, and a favicon, all drawn PNGs.
-    const app = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel="manifest"]');
-      const manifest = await (await fetch(link.href)).json();
-      const size_of = (src) => new Promise((resolve) => {
-        const img = new Image();
-        img.onload = () => resolve(img.naturalWidth + 'x' + img.naturalHeight);
-        img.onerror = () => resolve('broken');
-        img.src = new URL(src, link.href).href;
-      });
-      const icons = [];
-      for (const icon of manifest.icons) icons.push({ sizes: icon.sizes, real: await size_of(icon.src) });
-      const favicon = await size_of(document.querySelector('link[rel="icon"]').href);
-      return { manifest, icons, favicon };
-    });
-    assert(app.manifest.name === 'Poker' && app.manifest.display === 'standalone',
-           'manifest: ' + JSON.stringify(app.manifest));
-    assert(app.manifest.theme_color === '#000000' && app.manifest.background_color === '#000000',
-           'the manifest is not black: ' + JSON.stringify(app.manifest));
-    for (const want of ['192x192', '512x512'])
-      assert(app.icons.some((i) => i.sizes === want && i.real === want), 'no working ' + want + ' icon: ' +
-             JSON.stringify(app.icons));
-    assert(app.favicon === '32x32', 'favicon: ' + app.favicon);
-
-    // Alt+Enter toggles full screen and never reaches the game: the title
-    // screen, which any key ends, stays.
-    at = log.mark();
-    const fullscreen_able = await page.evaluate(() => document.fullscreenEnabled);
-    await page.keyboard.press('Alt+Enter');
-    if (fullscreen_able) {
-      await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: step_timeout_ms });
-    }
-    await page.keyboard.press('Alt+Enter');
-    if (fullscreen_able) {
-      await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: step_timeout_ms });
-    }
-    await new Promise((r) => setTimeout(r, 500));
-    assert(log.mark() === at, 'Alt+Enter reached the game: ' + JSON.stringify(log.texts.slice(at)));
-    assert(await page.evaluate(() => poker_page.keys.length) === 0, 'Alt+Enter queued keys');
-    figures.push('full screen ' + (fullscreen_able ? 'toggled by Alt+Enter' : 'not offered by this browser'));
-
-    // The rest of the code came after the title, and the title needed none of it.
-    await page.waitForFunction(() => poker_page.stats.rest_ms > 0, null, { timeout: step_timeout_ms });
-    const rest = await page.evaluate(() => poker_page.stats);
-    assert(rest.rest_ms > rest.first_present_ms && rest.rest_early === 0,
-           'the rest of the code did not come after the title: ' + JSON.stringify(rest));
-    figures.push(`the rest of the code in place ${(rest.rest_ms - rest.first_present_ms).toFixed(0)} ms after the title`);
-
-    const presents = await page.evaluate(() => poker_page.stats.presents);
-    const idle = await cpu_share(cdp, 2000);
-    figures.push(`CPU while waiting for a key: ${(idle * 100).toFixed(1)}% of a core`);
-    // A spinning wait would take the better part of a core.
-    assert(idle < 0.2, `the page is busy while waiting for a key (${idle})`);
-    assert(await page.evaluate(() => poker_page.stats.presents) === presents,
-           'the page presented while nothing changed');
-
-    // The game's keys never reach the browser's own handling.
-    await page.evaluate(() => {
-      window.default_prevented = {};
-      window.addEventListener('keydown', (e) => { window.default_prevented[e.key] = e.defaultPrevented; });
-    });
-
-    // --- Main menu, bet screen, one round.
-    at = log.mark();
-    await press(page, ['Space']);
-    await log.wait_for_text('Start Game', at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    const money_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
-    assert(money_line.text === 'Your money: $100', 'a new game does not start with $100');
-    said = await wait_for_speech(page, 'polite', 'Start Game, 1 of 5', said);
-    said = await wait_for_speech(page, 'polite', 'Your money: $100', said);
-    at = log.mark();
-    await page.keyboard.type('1');
-    await log.wait_for_text('Your bet: $10', at);
-    said = await wait_for_speech(page, 'polite', 'Your bet: $10', said);
-    at = log.mark();
-    await press(page, ['Enter']);
-    // The table: toggle a hold on and off again, then draw all five.
-    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
-    at = log.mark();
-    await press(page, ['3']);
-    await log.wait_for('the hold', (t) => t.text === 'HOLDING' && t.colour === 15, at);
-    const card = '(ace|two|three|four|five|six|seven|eight|nine|ten|jack|queen|king) of (clubs|spades|hearts|diamonds)';
-    said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), said);
-    said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", said);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^Holding card 3, ${card}$`), said);
-    // F2 says the table again (the dealer's cards still face down) and never
-    // reaches the game.
-    at = log.mark();
-    await page.keyboard.press('F2');
-    said = await wait_for_speech(page, 'polite', new RegExp(`^Your hand: ${card}(, ${card}){4}$`), said);
-    said = await wait_for_speech(page, 'polite', "Dealer's hand: face down", said);
-    await new Promise((r) => setTimeout(r, 200));
-    assert(log.mark() === at, 'F2 reached the game: ' + JSON.stringify(log.texts.slice(at)));
-    assert(await page.evaluate(() => poker_page.keys.length) === 0, 'F2 queued keys');
-    figures.push('F2 says the table again');
-    await press(page, ['3', 'Enter']);
-    await log.wait_for('the result', (t) => t.text.startsWith('You have '), at);
-    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^Not holding card 3, ${card}$`), said);
-    said = await wait_for_speech(page, 'polite', new RegExp(`^Dealer's hand: ${card}(, ${card}){4}$`), said);
-    said = await wait_for_speech(page, 'assertive', /^You have (nothing|an? |two pair|three of a kind|four of a kind|five of a kind)/, said);
-    said = await wait_for_speech(page, 'assertive', /^Dealer has /, said);
-    const result_line = /^(You (win|lose) \$10\. |A tie\. )You have \$(90|100|110)\.$/;
-    said = await wait_for_speech(page, 'assertive', result_line, said);
-    // Said once, though the banner flashes on and on.
-    const banners = (await spoken(page)).filter((l) => result_line.test(l.text)).length;
-    assert(banners === 1, `the banner was said ${banners} times`);
-    at = log.mark();
-    await press(page, ['x']);
-    await log.wait_for_text('Continue', at);
-
-    // --- Save Game into slot 0 under a typed name. The row previews the
-    // money about to be saved, in blue.
-    const saved_money = await save_as(page, log, 'Tester');
-    assert(/^\$(90|100|110)$/.test(saved_money), 'unexpected money after one $10 round: ' + saved_money);
-    said = await wait_for_speech(page, 'assertive', 'GAME SAVED!', said);
-    assert(await page.evaluate(() => document.activeElement === document.getElementById('screen')),
-           'the canvas lost the focus');
-    await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
-
-    const prevented = await page.evaluate(() => window.default_prevented);
-    for (const key of [' ', 'Enter', 'ArrowDown', '3', 'x', 'T'])
-      assert(prevented[key] === true, `the browser kept its default action for "${key}"`);
-
-    // --- Reload: the saved game is still there and loads with its money.
-    at = log.mark();
-    await page.reload();
-    await log.wait_for_text('Press any key...', at);
-    at = log.mark();
-    await press(page, ['Space']);
-    await log.wait_for_text('Load Game', at);
-    at = log.mark();
-    await press(page, ['ArrowDown', 'Enter']);
-    await log.wait_for_text('Select slot:', at);
-    await log.wait_for_text('Tester', at);
-    await log.wait_for_text(saved_money, at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    at = await log.wait_for_message('GAME LOADED!', at);
-    await press(page, ['x']);
-    const loaded_line = await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
-    assert(loaded_line.text === 'Your money: ' + saved_money,
-           `loaded "${loaded_line.text}", saved ${saved_money}`);
-    await slow_storage(context, url, 'Tester', saved_money);
-
-    // --- Another round, then Esc in the in-game menu ends the program.
-    await round_to_menu(page, log);
-    at = log.mark();
-    await press(page, ['Escape']);
-    await log.wait_for_message('Goodbye!', at);
-    await page.waitForFunction(() => document.body.classList.contains('ended'), null,
-                               { timeout: step_timeout_ms });
-    const ending = await page.evaluate(() => ({
-      text: document.getElementById('status').textContent,
-      canvas: getComputedStyle(document.getElementById('screen')).display,
-    }));
-    assert(/ended/.test(ending.text) && /[Rr]eload/.test(ending.text), 'no end message: ' + ending.text);
-    assert(ending.canvas === 'none', 'the screen is still shown after the end');
-    // After the end the browser has its keys back.
-    const after = await page.evaluate(() => {
-      const e = new KeyboardEvent('keydown', { key: 'ArrowDown', cancelable: true });
-      window.dispatchEvent(e);
-      return e.defaultPrevented;
-    });
-    assert(!after, 'keys are still taken after the end');
-    assert(await page.evaluate(() => document.getElementById('note').textContent === ''),
-           'the page says saves are not kept, though the browser keeps them');
-
-    // --- Offline: the server stops, the reload comes from the page's own
-    // copy, and a whole round plays.
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await wait_in_page(page, 'the offline copy', async () => navigator.serviceWorker.controller !== null &&
-                       (await caches.keys()).some((k) => k.startsWith('poker-')));
-    const port = server.port;
-    await stop_server(server);
-    await context.setOffline(true);
-    at = log.mark();
-    await page.reload();
-    await log.wait_for_text('Press any key...', at);
-    at = log.mark();
-    await press(page, ['Space']);
-    await log.wait_for_text('Start Game', at);
-    at = log.mark();
-    await press(page, ['Enter']);
-    await log.wait_for('the bet screen offline', (t) => t.text.startsWith('Your money: $'), at);
-    at = log.mark();
-    await page.keyboard.type('2');
-    await press(page, ['Enter']);
-    await log.wait_for('the cards offline', (t) => t.font === 3 && t.size === 2, at);
-    at = log.mark();
-    await press(page, ['1', 'Enter']);
-    await log.wait_for('the result offline', (t) => t.text.startsWith('You have '), at);
-    await log.wait_for('the banner offline', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
-    at = log.mark();
-    await press(page, ['x']);
-    await log.wait_for_text('Continue', at);
-    figures.push('offline: reload and a round played with the server stopped');
-
-    // --- A new build on the server: the next visit after the browser has
-    // seen it runs it.
-    await context.setOffline(false);
-    const index = path.join(served, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
-      .replace('<title>', '<meta name="poker-build" content="new">\n<title>'));
-    const sw = path.join(served, 'sw.js');
-    const old_build = /const BUILD = '([^']*)'/.exec(fs.readFileSync(sw, 'utf8'))[1];
-    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(old_build, old_build + 'new'));
-    server = await start_server(served, port);
-    await page.goto(url);
-    // The old copy goes once the new one is complete.
-    await wait_in_page(page, 'the new build\'s copy', async (name) => {
-      const keys = await caches.keys();
-      return keys.includes(name) && !keys.includes(name.slice(0, -3));
-    }, 'poker-' + old_build + 'new');
-    at = log.mark();
-    await page.goto(url);
-    await log.wait_for_text('Press any key...', at);
-    assert(await page.evaluate(() => document.querySelector('meta[name="poker-build"]') !== null),
-           'the new build was not picked up on the next visit');
-    log.check();
-    await context.close();
+    s = { page, log, cdp, context, figures, url, served, server, said: 0, saved_money: null };
+    await title_screen(s);
+    await page_as_app(s);
+    await full_screen_key(s);
+    await rest_after_title(s);
+    await idle_while_waiting(s);
+    await first_round(s);
+    await save_game(s);
+    await reload_and_load(s);
+    await end_of_program(s);
+    await offline(s);
+    await new_build(s);
 
     await split_code(browser, url, site);
     figures.push('code in two parts: a key before the rest waits for it, a missing rest is reported, ' +
@@ -733,7 +792,7 @@ async function main() {
     await picture_matches_replay(browser, url);
   } finally {
     await browser.close();
-    await stop_server(server);
+    await stop_server(s ? s.server : server);
     fs.rmSync(served, { recursive: true, force: true });
   }
   for (const f of figures) console.log('web: ' + f);

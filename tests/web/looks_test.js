@@ -3,7 +3,9 @@
 // picture pixel for pixel at twice the size, smooth fills the room at 4:3,
 // scan lines are the sharp picture with every other row of device pixels
 // dark. F3 and the key bar's Look key go round them without the game seeing a
-// key, and the look chosen is there again after a reload.
+// key, and the look chosen is there again after a reload. High contrast maps
+// the colours shown and leaves the game's picture as it is; below twice the
+// size the looks still differ, or the page says why scan lines cannot show.
 // Usage: node looks_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
 'use strict';
 
@@ -114,6 +116,91 @@ async function check_smooth(page, what) {
   assert(between > 0, what + ': no blended pixels at the card\'s edges');
 }
 
+const palette16 = new Set([0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+                           0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff]);
+
+// The title's picture as the device shows it, in device pixels: how many
+// pixels are in none of the 16 colours (blended), and a digest to compare.
+async function device_picture(page) {
+  const box = await canvas_box(page);
+  const s = await shot(page, { x: Math.ceil(box.x), y: Math.ceil(box.y),
+                               w: Math.floor(box.w) - 1, h: Math.floor(box.h) - 1 });
+  let blended = 0, digest = 0;
+  for (let y = 0; y < s.height; y++) {
+    for (let x = 0; x < s.width; x++) {
+      const c = s.rgb(x, y);
+      if (!palette16.has(c)) blended++;
+      digest = (Math.imul(digest, 31) + c) | 0;
+    }
+  }
+  return { blended, digest, rows: s.height, factor: s.height / 480 };
+}
+
+// Below a whole 2x scale the three looks still differ: sharp takes the
+// nearest pixel (only the 16 colours on the screen), smooth blends, and scan
+// lines either dim a row of device pixels under each picture row or, where
+// a row has fewer than two, say so on the note line.
+async function looks_at_scale(browser, url, c) {
+  const context = await browser.newContext(c.o);
+  const { page } = await open(context, url);
+  const seen = {};
+  for (const look of ['sharp', 'smooth', 'scan_lines']) {
+    await page.evaluate((want) => { while (poker_page.look !== want) poker_page.next_look(); }, look);
+    await new Promise((r) => setTimeout(r, 100));
+    seen[look] = await device_picture(page);
+    seen[look].note = await page.evaluate(() => document.getElementById('note').textContent);
+  }
+  const what = `${c.name} (${seen.sharp.factor.toFixed(2)} device rows a picture row)`;
+  assert(seen.sharp.blended === 0, `${what}: sharp blends ${seen.sharp.blended} pixels`);
+  assert(seen.smooth.blended > 1000, `${what}: smooth is not smooth (${seen.smooth.blended} blended pixels)`);
+  assert(seen.smooth.digest !== seen.sharp.digest, `${what}: smooth is sharp's picture`);
+  const told = /Scan lines need 2 screen rows/.test(seen.scan_lines.note);
+  if (seen.scan_lines.factor < 2) {
+    assert(told, `${what}: scan lines cannot be shown and the note does not say so: "${seen.scan_lines.note}"`);
+  } else {
+    assert(!told && seen.scan_lines.digest !== seen.sharp.digest && seen.scan_lines.digest !== seen.smooth.digest,
+           `${what}: scan lines look like another look`);
+  }
+  assert(seen.sharp.note === '' && seen.smooth.note === '', `${what}: a note for a look that shows: ` +
+         JSON.stringify([seen.sharp.note, seen.smooth.note]));
+  await context.close();
+  return `${what}: sharp, smooth (${seen.smooth.blended} blended pixels) and scan lines ` +
+    (told ? 'told' : 'shown');
+}
+
+// High contrast maps the palette where it is shown: every canvas pixel is a
+// colour of the mapped palette, and mapped back it is the headless picture
+// (the game's drawing is untouched); off again, the canvas is as before.
+async function contrast_on_the_title(context, url) {
+  const { page } = await open(context, url);
+  const read = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return Array.from(c.getContext('2d').getImageData(0, 0, 640, 480).data);
+  });
+  const before = await read();
+  await page.keyboard.press('Shift+F3');
+  await page.waitForFunction(() => poker_page.high_contrast);
+  await new Promise((r) => setTimeout(r, 100));
+  const mapped = await read();
+  const back = new Map();
+  let bad = 0, changed = 0;
+  for (let i = 0; i < mapped.length; i += 4) {
+    const got = (mapped[i] << 16) | (mapped[i + 1] << 8) | mapped[i + 2];
+    const want = reference.rgb((i / 4) % 640, Math.floor(i / 4 / 640));
+    if (got !== want) changed++;
+    if (!back.has(got)) back.set(got, want);
+    else if (back.get(got) !== want) bad++;
+  }
+  assert(bad === 0, `high contrast: ${bad} pixels map back to another colour than the game drew`);
+  assert(changed > 500, 'high contrast changed nothing on the title');
+  await page.keyboard.press('Shift+F3');
+  await new Promise((r) => setTimeout(r, 100));
+  const again = await read();
+  assert(again.every((v, i) => v === before[i]), 'high contrast off: the canvas is not as before');
+  assert(await page.evaluate(() => localStorage.getItem('poker-contrast')) === '0', 'high contrast not kept');
+  await page.close();
+}
+
 async function open(context, url) {
   const page = await context.newPage();
   const log = new screen_log();
@@ -153,15 +240,27 @@ async function main() {
     await check_sharp(page, 'sharp after scan lines');
 
     // The key bar's Look key does the same.
-    await page.getByRole('button', { name: 'Show the key bar', exact: true }).click();
-    await page.getByRole('button', { name: 'Change the look (now sharp)', exact: true }).click();
+    await page.getByRole('button', { name: 'Keys', exact: true }).click();
+    await page.getByRole('button', { name: 'Look', exact: true }).click();
     assert((await canvas_box(page)).look === 'smooth', 'the Look key did not change the look');
-    assert(await page.getByRole('button', { name: 'Change the look (now smooth)', exact: true }).count() === 1,
-           'the Look key does not name the new look');
+    await page.waitForFunction(() => Array.from(document.querySelectorAll('#speech p'))
+      .some((p) => p.textContent === 'Look: smooth'));
     assert(await page.evaluate(() => localStorage.getItem('poker-look')) === 'smooth',
            'the look was not kept in the browser\'s storage');
     log.check();
+    await contrast_on_the_title(context, url);
     await context.close();
+
+    const figures = [];
+    const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+    for (const c of [{ name: 'phone 390 x 844 at ratio 3', o: { ...phone, deviceScaleFactor: 3 } },
+                     { name: 'phone 390 x 844 at ratio 2', o: { ...phone, deviceScaleFactor: 2 } },
+                     { name: 'window 1280 x 960', o: { viewport: { width: 1280, height: 960 }, deviceScaleFactor: 1 } },
+                     { name: 'window 900 x 700', o: { viewport: { width: 900, height: 700 }, deviceScaleFactor: 1 } },
+                     { name: 'window 1300 x 1100 at ratio 1.75',
+                       o: { viewport: { width: 1300, height: 1100 }, deviceScaleFactor: 1.75 } }])
+      figures.push(await looks_at_scale(browser, url, c));
+    for (const f of figures) console.log('looks: ' + f);
     console.log('page looks test passed');
   } finally {
     await browser.close();

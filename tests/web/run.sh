@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
-# plays it in headless Chromium, with a keyboard, in each look, in two tabs and as a phone. Usage: run.sh BUILD_DIR
+# plays it in headless Chromium, with a keyboard, in each look, in two tabs, as a phone, and as a
+# player with a screen reader or low vision would (access_test.js). Usage: run.sh BUILD_DIR
 # Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
 # Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
@@ -13,7 +14,8 @@ command -v emcmake >/dev/null || missing+=(emscripten)
 [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
   missing+=(chromium)
 command -v node >/dev/null || missing+=(nodejs)
-[ -d "$here/node_modules/playwright-core" ] || missing+=("npm packages of tests/web")
+{ [ -d "$here/node_modules/playwright-core" ] && [ -d "$here/node_modules/axe-core" ]; } ||
+  missing+=("npm packages of tests/web")
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "${CI:-}" = true ]; then
     echo "web test: not installed: ${missing[*]} (scripts/install-deps installs them)" >&2
@@ -29,4 +31,6 @@ POKER_WASM="$out/web-code/poker.wasm" python3 "$here/split_test.py"
 node "$here/browser_test.js" "$out/site"
 node "$here/looks_test.js" "$out/site"
 node "$here/tabs_test.js" "$out/site"
+node "$here/access_test.js" "$out/site"
+node "$here/shell_test.js" "$out/site"
 exec node "$here/touch_test.js" "$out/site"

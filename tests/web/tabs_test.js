@@ -248,10 +248,11 @@ async function storage_refuses(browser, url) {
 async function accessibility_tree(browser, url) {
   const cases = [
     { what: 'a keyboard', options: { viewport: { width: 1400, height: 1000 } },
-      want: ['application "Poker"', 'paragraph: Arrows and Enter choose', 'button "Show the key bar"'] },
+      want: ['main', 'heading "Poker"', 'application "Poker"', 'paragraph: Arrows and Enter choose', 'button "Keys"',
+             'log "What the game said"', 'log "Results"'] },
     { what: 'a touch screen', options: { viewport: { width: 800, height: 400 }, hasTouch: true, isMobile: true },
-      want: ['application "Poker"', 'group "Game keys"', 'button "Open the keyboard"', 'button "Hide the key bar"',
-             'button "Change the look (now sharp)"'] },
+      want: ['main', 'heading "Poker"', 'application "Poker"', 'group "Game keys"', 'button "Keyboard"', 'button "Hide"',
+             'button "Look"', 'log "What the game said"', 'log "Results"'] },
   ];
   for (const c of cases) {
     const context = await browser.newContext(c.options);
@@ -266,7 +267,7 @@ async function accessibility_tree(browser, url) {
     // The lines the game said, as the live regions hold them.
     const said = await page.evaluate(() => Array.from(document.querySelectorAll('#speech p, #speech-news p'),
                                                       (p) => 'paragraph: ' + p.textContent));
-    const bar = /^button "(\d|Backspace|Enter|Escape|Up|Down|Same bet)"/;
+    const bar = /^button "(\d|Bksp|Enter|Esc|Up|Down|Same bet|Say again|Full screen)"/;
     const extra = lines.filter((l) => l && !c.want.some((w) => l.startsWith(w)) && !said.includes(l) &&
                                       !bar.test(l));
     assert(extra.length === 0, `${c.what}: the tree holds more than a player needs: ${JSON.stringify(extra)}\n${tree}`);

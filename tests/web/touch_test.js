@@ -61,8 +61,8 @@ async function play_on_a_phone(browser, url, figures) {
     assert(bar, 'no key bar on a touch screen');
     assert(screen.w >= 360 && screen.w <= 390.5, 'picture not the width of the phone: ' + JSON.stringify(screen));
     assert(bar.top >= screen.bottom - 0.5 && inside(bar, 390, 844), 'key bar not below the picture: ' + JSON.stringify(bar));
-    for (const name of ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Backspace', 'Enter',
-                        'Escape', 'Up', 'Down', 'Open the keyboard', 'Hide the key bar'])
+    for (const name of ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'Bksp', 'Enter',
+                        'Esc', 'Up', 'Down', 'Look', 'Say again', 'Full screen', 'Keyboard', 'Hide'])
       assert(await page.getByRole('button', { name, exact: true }).count() === 1, 'no key named ' + name);
 
     // What the player sees: the title's card (86 pixels of the picture wide)
@@ -113,7 +113,7 @@ async function play_on_a_phone(browser, url, figures) {
     await tap(page, 300, 50);
     const preview = await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
     const saved_money = preview.text;
-    await tap_key(page, 'Open the keyboard');
+    await tap_key(page, 'Keyboard');
     assert(await page.evaluate(() => document.activeElement && document.activeElement.id === 'typing'),
            'the Keyboard key did not focus the typing field');
     // A device keyboard: keydown 229 with no key, then the text as input events.
@@ -203,12 +203,12 @@ async function layouts(browser, url, figures) {
       if (!c.bar) {
         assert(!bar && show && !overlaps(show, s), 'the bar should wait behind its button: ' + what);
         // Asked for, it comes beside the picture, which gives it room.
-        await page.getByRole('button', { name: 'Show the key bar', exact: true }).click();
+        await page.getByRole('button', { name: 'Keys', exact: true }).click();
         const s2 = await rect_of(page, '#screen');
         const bar2 = await rect_of(page, '#keybar');
         assert(bar2 && !overlaps(bar2, s2) && inside(bar2, vw, vh) && inside(s2, vw, vh),
                `${c.name}: the bar shown: picture ${JSON.stringify(s2)}, bar ${JSON.stringify(bar2)}`);
-        await page.getByRole('button', { name: 'Hide the key bar', exact: true }).click();
+        await page.getByRole('button', { name: 'Hide', exact: true }).click();
         const s3 = await rect_of(page, '#screen');
         assert(Math.abs(s3.w - s.w) < 0.5, c.name + ': hiding the bar did not give the room back');
         // A mouse click plays as a tap does: the title goes on, a row is chosen.
@@ -300,7 +300,7 @@ async function gestures(browser, url, figures) {
 async function key_bar(browser, url, figures) {
   const table = [
     ['1', [49]], ['2', [50]], ['3', [51]], ['4', [52]], ['5', [53]], ['6', [54]], ['7', [55]],
-    ['8', [56]], ['9', [57]], ['0', [48]], ['Backspace', [8]], ['Enter', [13]], ['Escape', [27]],
+    ['8', [56]], ['9', [57]], ['0', [48]], ['Bksp', [8]], ['Enter', [13]], ['Esc', [27]],
     ['Up', [0, 72]], ['Down', [0, 80]], ['Same bet', [256 + 640 * 480]],
   ];
   const sizes = [{ width: 844, height: 226 }, { width: 360, height: 640 }];

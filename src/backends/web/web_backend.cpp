@@ -1,11 +1,15 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "access/access.h"
+#include "access/narrator.h"
+#include "app/window_keys.h"
 #include "backends/changed_bands.h"
 #include "game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "shell/look.h"
+#include "shell/pacing.h"
 
 #include <emscripten.h>
 
@@ -48,6 +52,9 @@ void web_present(const std::uint32_t* rgba, int first_row, int rows, int left, i
 void web_program_ended();
 // One utterance for the page's live regions; interrupt: a new screen.
 void web_speak(const char* text, int assertive, int interrupt);
+// What the screen that waits for a key takes typed (press.h's press_typing_kind),
+// when it differs from the last one told: the key bar's keys follow it.
+void web_bar_typing(int typing);
 }
 
 namespace {
@@ -98,9 +105,22 @@ public:
             : start_ms(emscripten_get_now()), last_yield_ms(start_ms),
               trace(web_trace_enabled() != 0)
     {
-        for (int i = 0; i < 256; i++)
-            pair_palette[i] = rgba_of(palette_rgb[i & 15]) |
-                static_cast<std::uint64_t>(rgba_of(palette_rgb[i >> 4])) << 32;
+        set_palette(shown_palette(false));
+    }
+
+    // The page's view settings: the palette shown (the whole picture is
+    // sent again in it) and the pace of animations.
+    void set_view(bool high_contrast, bool calm_on)
+    {
+        calm = calm_on;
+        // The shell's palettes (shell/look.h), the same in every window.
+        const unsigned int* rgb = shown_palette(high_contrast);
+        if (rgb == palette_in_use)
+            return;
+        set_palette(rgb);
+        // What the canvas shows is all in the old colours: none of it counts as shown.
+        std::memset(shown, 0xFF, sizeof shown);
+        send_changed(0, SCREEN_HEIGHT - 1);
     }
 
     // The picture first, then the words for it: the narrator's work on a
@@ -109,6 +129,7 @@ public:
     {
         if (framebuffer_generation() != presented)
             present();
+        tell_typing();
     }
 
     void wait_for_key() override
@@ -116,6 +137,7 @@ public:
         save_files_if_written();
         if (framebuffer_generation() != presented)
             present();
+        tell_typing();
         web_wait_key();
         after_turn();
         run_ms = busy_run_ms;
@@ -128,7 +150,7 @@ public:
         save_files_if_written();
         unsigned long generation = framebuffer_generation();
         bool drew = generation != generation_at_turn;
-        if (generation != presented && web_frame_due())
+        if (generation != presented && web_frame_due() && calm_allows())
             present();
         if (drew) {
             // Drawing and polling at once (a flashing banner): what it draws
@@ -162,7 +184,7 @@ public:
         }
         save_files_if_written();
         web_wait_frame();
-        if (framebuffer_generation() != presented)
+        if (framebuffer_generation() != presented && calm_allows())
             present();
         after_turn();
         run_ms = drawing_run_ms;
@@ -245,8 +267,14 @@ private:
         int top = 0, bottom = -1;
         bool touched = take_touched_rows(&top, &bottom);
         presented = framebuffer_generation();
+        last_present_ms = emscripten_get_now();
         if (!touched)
             return;
+        send_changed(top, bottom);
+    }
+
+    void send_changed(int top, int bottom)
+    {
         const unsigned char* fb = framebuffer();
         for_each_changed_band(fb, shown, top, bottom, band_gap, [&](const screen_band& b) {
             // Two pixels a step (the columns are a multiple of eight apart).
@@ -259,6 +287,31 @@ private:
             }
             web_present(rgba, b.first, b.last - b.first + 1, b.left, b.right - b.left);
         });
+    }
+
+    // Animation frames (a cycling banner) wait while calm; a screen that
+    // waits for a key is always shown at once.
+    bool calm_allows() const
+    {
+        return may_present(static_cast<long>(emscripten_get_now()),
+                           static_cast<long>(last_present_ms), calm, true);
+    }
+
+    void tell_typing()
+    {
+        int typing = press_typing_now();
+        if (typing == told_typing)
+            return;
+        told_typing = typing;
+        web_bar_typing(typing);
+    }
+
+    void set_palette(const unsigned int* rgb)
+    {
+        palette_in_use = rgb;
+        for (int i = 0; i < 256; i++)
+            pair_palette[i] =
+                rgba_of(rgb[i & 15]) | static_cast<std::uint64_t>(rgba_of(rgb[i >> 4])) << 32;
     }
 
     // Keys typed while the program was suspended join the queue in order;
@@ -311,6 +364,10 @@ private:
     bool files_seen_at_key = true;
     unsigned long presented = ~0UL;
     unsigned long generation_at_turn = 0;
+    bool calm = false;
+    double last_present_ms = 0;
+    int told_typing = -1;
+    const unsigned int* palette_in_use = nullptr;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
     // What the canvas shows, as palette indices; it starts black (all zero):
@@ -338,8 +395,63 @@ void backend_before_files(backend*) { the_backend().before_files(); }
 bool backend_lock_files(backend*) { return the_backend().lock_files(); }
 void backend_unlock_files(backend*) { the_backend().unlock_files(); }
 
-// The page's say-again key: the whole table, or the screen, in words once more.
-extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
+// What web_window_key answers for the commands the page does itself.
+enum page_command {
+    page_no_command = 0,  // not a window key: the game's
+    page_taken = 1,       // a window key, done (or nothing here does it)
+    page_full_screen = 2,
+    page_next_look = 3,
+    page_high_contrast = 4,
+    page_calm = 5,
+};
+
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command);
+
+// The page's key event through the windows' one table of window keys. The
+// game may be waiting inside a key read: what runs here only speaks or
+// sets, it neither draws into the game's picture nor waits.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_window_key(int function, int enter, int ctrl_alone,
+                                                   int shift, int ctrl, int alt)
+{
+    host_key k;
+    k.function = function;
+    k.enter = enter != 0;
+    k.ctrl_alone = ctrl_alone != 0;
+    k.shift = shift != 0;
+    k.ctrl = ctrl != 0;
+    k.alt = alt != 0;
+    return web_run_window_command(static_cast<int>(window_command_for(k)));
+}
+
+// A window command by its number (window_keys.h's enum): a window key, or a
+// key of the key bar (shell_key's command). Answers as web_window_key.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command)
+{
+    auto c = static_cast<window_command>(command);
+    switch (c) {
+    case window_command::none:
+        return page_no_command;
+    case window_command::full_screen:
+        return page_full_screen;
+    case window_command::next_look:
+        return page_next_look;
+    case window_command::high_contrast:
+        return page_high_contrast;
+    case window_command::calm:
+        return page_calm;
+    default:
+        break;
+    }
+    if (!run_window_command(c) && c == window_command::say_again)
+        narrator_repeat();
+    return page_taken;
+}
+
+// The look's palette and pace, as the page keeps them.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_set_view(int high_contrast, int calm)
+{
+    the_backend().set_view(high_contrast != 0, calm != 0);
+}
 
 int main()
 {
