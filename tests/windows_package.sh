@@ -46,7 +46,7 @@ want="$name/ $name/LICENSE.txt $name/NOTICE.txt $name/README.txt $name/poker-hea
 mkdir -p "$tmp/unzipped"
 unzip -q "$zip" -d "$tmp/unzipped"
 # The papers are the tree's own, with CR LF line ends.
-for paper in README.md:README.txt LICENSE:LICENSE.txt NOTICE:NOTICE.txt; do
+for paper in docs/windows_readme.txt:README.txt LICENSE:LICENSE.txt NOTICE:NOTICE.txt; do
     tr -d '\r' <"$tmp/unzipped/$name/${paper#*:}" | cmp -s - "$here/../${paper%%:*}" ||
         fail "${paper#*:} is not ${paper%%:*}"
     [ "$(grep -c $'\r$' "$tmp/unzipped/$name/${paper#*:}")" = "$(wc -l <"$here/../${paper%%:*}")" ] ||

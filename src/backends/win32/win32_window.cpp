@@ -93,7 +93,7 @@ bool win32_window::open(std::string& why)
     int f = have_work ? whole_factor(work_w - frame_w, work_h - frame_h) : 1;
     int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
     // The size of the last run, unless the display has shrunk since.
-    window_settings saved;
+    window_settings& saved = settings;
     bool have_saved = load_window_settings(saved);
     if (have_saved)
         speech_rate = saved.speech_rate;
@@ -119,7 +119,8 @@ bool win32_window::open(std::string& why)
     if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
         mode.dmDisplayFrequency >= 30 && mode.dmDisplayFrequency <= 240)
         frame_us = 1000000 / static_cast<long long>(mode.dmDisplayFrequency);
-    ShowWindow(window, SW_SHOWNORMAL);
+    // Maximised as it was left; its own size is what it goes back to.
+    ShowWindow(window, use_saved && saved.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     if (use_saved && saved.fullscreen)
         set_fullscreen(true);
     SetForegroundWindow(window);
@@ -132,22 +133,25 @@ bool win32_window::open(std::string& why)
 void win32_window::close()
 {
     if (window && opened) {
-        window_settings s;
+        // Only what the window owns changes: the other settings stay as read.
+        window_settings& s = settings;
         s.speech_rate = speech_rate;
         s.fullscreen = fullscreen;
-        RECT r {0, 0, 0, 0};
-        if (fullscreen) {
-            r = windowed.rcNormalPosition;
-            RECT frame {0, 0, 0, 0};
-            AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-            r.right -= frame.right - frame.left;
-            r.bottom -= frame.bottom - frame.top;
-        } else {
-            GetClientRect(window, &r);
-        }
-        s.width = r.right - r.left;
-        s.height = r.bottom - r.top;
-        if (s.width >= SCREEN_WIDTH && s.height >= SCREEN_HEIGHT && !IsIconic(window))
+        // The size outside full screen and maximising: the placement's own.
+        WINDOWPLACEMENT place {};
+        place.length = sizeof place;
+        if (fullscreen)
+            place = windowed;
+        else
+            GetWindowPlacement(window, &place);
+        s.maximised = place.showCmd == SW_SHOWMAXIMIZED ||
+            (place.showCmd == SW_SHOWMINIMIZED && (place.flags & WPF_RESTORETOMAXIMIZED));
+        RECT r = place.rcNormalPosition;
+        RECT frame {0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        s.width = (r.right - r.left) - (frame.right - frame.left);
+        s.height = (r.bottom - r.top) - (frame.bottom - frame.top);
+        if (s.width >= SCREEN_WIDTH && s.height >= SCREEN_HEIGHT)
             save_window_settings(s);
     }
     opened = false;
@@ -191,18 +195,33 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        // Alt+Enter is the window's own; F10 arrives here and is a key.
-        if (w == VK_RETURN) {
-            if (!(l & (1 << 30)))
-                set_fullscreen(!fullscreen);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        if (down)
+            pointer_hidden = fullscreen;
+        window_command c;
+        switch (window_key_for(message, w, c)) {
+        case window_key::window:
+            // Held down it does its work once.
+            if (c != window_command::none && !(down && (l & (1 << 30))))
+                window_command_key(c);
             return 0;
-        }
-        if (w == VK_F10) {
-            push_keys_for_key(w);
-            return 0;
+        case window_key::system:
+            break;
+        case window_key::game:
+            // Alt with a key is the system's (the system menu); F10 and
+            // Alt+Enter are the window's above.
+            if (message == WM_KEYDOWN)
+                push_keys_for_key(w);
+            if (message == WM_KEYDOWN || message == WM_KEYUP)
+                return 0;
+            break;
         }
         break;
+    }
     case WM_SYSCHAR:
         if (w == '\r')
             return 0;  // no beep for Alt+Enter
@@ -212,20 +231,11 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         if ((w & 0xFFF0) == SC_KEYMENU)
             return 0;
         break;
-    case WM_KEYDOWN:
-        pointer_hidden = fullscreen;
-        // F2 is the narrator's (the whole screen said again); the game never sees it.
-        if (w == VK_F2) {
-            if (!(l & (1 << 30)))
-                narrator_repeat();
-            return 0;
-        }
-        push_keys_for_key(w);
-        return 0;
     case WM_CHAR:
         push_keys_for_char(w);
         return 0;
     case WM_LBUTTONDOWN:
+        forget_ctrl_alone();
         press(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
         return 0;
     case WM_MOUSEMOVE:
@@ -260,6 +270,24 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         break;
     }
     return DefWindowProcW(window, message, w, l);
+}
+
+// A key of the window's own: full screen and saying the screen again are the
+// window's to do; the rest goes to whoever took it on (speech, sound...).
+void win32_window::window_command_key(window_command c)
+{
+    log_command(c);
+    switch (c) {
+    case window_command::full_screen:
+        set_fullscreen(!fullscreen);
+        return;
+    case window_command::say_again:
+        narrator_repeat();
+        return;
+    default:
+        run_window_command(c);
+        return;
+    }
 }
 
 void win32_window::set_fullscreen(bool on)

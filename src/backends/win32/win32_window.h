@@ -2,6 +2,7 @@
 // messages into console key codes, and supplies the clock. Only this
 // backend's files include the Windows headers.
 #pragma once
+#include "app/window_keys.h"
 #include "app/window_settings.h"
 #include "platform/backend.h"
 
@@ -24,6 +25,9 @@ public:
     // The speech rate, remembered with the window's size: open() reads the
     // last run's, close() keeps whatever it then is.
     int speech_rate = 0;
+    // Every remembered setting as read at open (the look, speech, sound...),
+    // written back at close with the window's own parts brought up to date.
+    window_settings settings;
 
     // The window procedure's part (win32_window.cpp).
     LRESULT on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l);
@@ -40,6 +44,7 @@ private:
     void paint_rows(HDC dc, int top, int bottom);
     void place_picture();
     void set_fullscreen(bool on);
+    void window_command_key(window_command c);
     void press(int client_x, int client_y);
     void log_client();
 
@@ -62,10 +67,30 @@ private:
     long long now_us() const;
 };
 
-// Keys (win32_keys.cpp): the console codes for a key press (WM_KEYDOWN, or
-// WM_SYSKEYDOWN for F10) and for a typed character (WM_CHAR).
+// Keys (win32_keys.cpp): the console codes for a key press (WM_KEYDOWN) and
+// for a typed character (WM_CHAR).
 void push_keys_for_key(WPARAM virtual_key);
 void push_keys_for_char(WPARAM character);
+// Whose a key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP, WM_SYSKEYUP) is:
+// the game's (its codes, or nothing), the window's own (command is what it
+// does, or none for a function key no command takes), or the system's
+// (Alt+F4). A key of the window's never reaches the game.
+enum class window_key { game, window, system };
+window_key window_key_for(UINT message, WPARAM virtual_key, window_command& command);
+// A press between a Ctrl's down and up makes it no Ctrl alone.
+void forget_ctrl_alone();
+// Notes a window command in the key log ("command F4").
+void log_command(window_command c);
+
+// Start-up errors (win32_errors.cpp). Where nothing reads stderr (no console,
+// no redirection; the caller knows of no console it attached), catch_stderr
+// sends it to a temporary until the end, and caught_stderr gives what came;
+// show_startup_error shows the text in a message box when stderr was caught
+// so, and notes its first line in the key log ("message ...").
+bool stderr_is_read();
+void catch_stderr();
+std::string caught_stderr();
+void show_startup_error(const std::string& text);
 // Notes a press at picture pixel (x, y) that queued n codes, and any line of
 // the window's own (wheel notches, where the client area is), in the key log
 // the window test reads (POKER_KEY_LOG).
