@@ -11,7 +11,7 @@ for exe in poker.exe poker-headless.exe; do
     [ -f "$dir/$exe" ] || { echo "SKIP: $dir/$exe was not built"; exit 77; }
 done
 dir=$(realpath "$dir")
-for tool in Xvfb xdotool xwininfo import compare cc; do
+for tool in Xvfb xdotool xwininfo import compare cc x86_64-w64-mingw32-gcc; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -143,10 +143,12 @@ started=$(now_ms)
 viewable() { xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; }
 wait_for 2 eval '! viewable' || fail "the window was still up 2 s after the close button"
 echo "window gone $(($(now_ms) - started)) ms after the close button"
-if wait_exit "$poker_pid" 5; then
+# The process goes with its window, not a second or two later.
+if wait_exit "$poker_pid" 2; then
     [ "$exit_status" = 0 ] || fail "the close button: exit status $exit_status, wanted 0"
+    echo "process gone $(($(now_ms) - started)) ms after the close button"
 else
-    fail "the close button did not end the game within 5 s"
+    fail "the close button did not end the game within 2 s"
 fi
 poker_pid=""
 [ "$(cat "$settings" 2>/dev/null)" = "640 480 0" ] ||
@@ -165,13 +167,22 @@ wait_for 15 shows_table || {
     cp "$tmp/table.png" "${TMPDIR:-/tmp}/windows_window_table.png" 2>/dev/null
 }
 # The hold phase ignores these, so each key's codes show in the log without
-# changing the screen. F2 is the narrator's (say it again) and sends none.
+# changing the screen. The function keys are the window's and send none.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
     Prior Next Insert Delete F1 F2 F10 KP_Up KP_Delete alt+Return
 wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
 wait_for 10 shows_table || fail "in full screen the table is not whole"
 keys alt+Return
 wait_for 10 client_is 1000 750 || fail "full screen left: client ${cw}x${ch}, wanted 1000x750"
+grep '^client' "$log" | tail -n1 | grep -q ' maximised 0$' || fail "a window never maximised says it is"
+# The window's own keys as the shared table has them (every toggle twice, so
+# it ends as it began); Ctrl+F5 and Alt+F3 are no one's and do nothing.
+keys F4 F4 shift+F4 shift+F4 shift+F4 F5 F6 F7 F8 F9 shift+F9 F10 F10 shift+F10 \
+    shift+F11 shift+F11 F12 F12 shift+F12 ctrl+F12 Control_L ctrl+F5 alt+F3 F11
+wait_for 10 client_is 1280 1024 || fail "F11 did not go to full screen"
+keys F11
+wait_for 10 client_is 1000 750 || fail "F11 again did not give the window back: client ${cw}x${ch}"
+wait_for 10 shows_table || fail "after the window's keys the table is not whole"
 # Esc ends the hold phase (the dealer draws), then the banner, then leaves
 # from the in-game menu.
 for ((i = 0; i < 40; i++)); do
@@ -185,8 +196,8 @@ else
     fail "Esc did not end the game within 20 s"
 fi
 poker_pid=""
-expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 72 0 83 27"
-got=$(grep -v '^client' "$tmp/round.log" | tr '\n' ' ')
+expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 83 27"
+got=$(grep -v -e '^client' -e '^command' "$tmp/round.log" | tr '\n' ' ')
 case "$got" in
 "$expected "*) ;;
 *) fail "key codes: got '$got', wanted '$expected' then more 27s" ;;
@@ -194,7 +205,11 @@ esac
 for code in ${got#"$expected "}; do
     [ "$code" = 27 ] || { fail "after the first Esc only Esc was sent, got '$got'"; break; }
 done
-[ "$(cat "$settings" 2>/dev/null)" = "1000 750 0" ] ||
+commands=$(sed -n 's/^command //p' "$tmp/round.log" | tr '\n' '|')
+want="F1|F2|F10|Alt+Enter or F11|Alt+Enter or F11|F4|F4|Shift+F4|Shift+F4|Shift+F4|F5|F6|F7|F8|F9|Shift+F9|"
+want+="F10|F10|Shift+F10|Shift+F11|Shift+F11|F12|F12|Shift+F12|Ctrl+F12|Ctrl|Alt+Enter or F11|Alt+Enter or F11|"
+[ "$commands" = "$want" ] || fail "the window's keys: got '$commands', wanted '$want'"
+[ "$(head -n1 "$settings" 2>/dev/null)" = "1000 750 0" ] ||
     fail "remembered '$(cat "$settings" 2>/dev/null)' after the round, wanted '1000 750 0'"
 
 # --- Spoken play and presses. ----------------------------------------------
@@ -248,6 +263,50 @@ wait_exit "$poker_pid" 5 || fail "the close button did not end the game in full 
 poker_pid=""
 [ "$(cat "$settings" 2>/dev/null)" = "1000 750 1" ] ||
     fail "closed in full screen it remembered '$(cat "$settings" 2>/dev/null)', wanted '1000 750 1'"
+
+# --- Maximised, remembered: it opens so, and keeps its own size for after.
+printf '1000 750 0\nmaximised=1\n' >"$settings"
+# (With no window manager Wine leaves a maximised window at its size: the
+# state is what can be seen here.)
+start_poker "$tmp/maximised.log"
+grep '^client' "$tmp/maximised.log" | tail -n1 | grep -q ' maximised 1$' ||
+    fail "the remembered maximised window opened as: $(grep '^client' "$tmp/maximised.log" | tail -n1)"
+wait_for 10 shows_title || fail "maximised, the title is not the headless one"
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the maximised game"
+poker_pid=""
+[ "$(tr '\n' '|' <"$settings" 2>/dev/null)" = "1000 750 0|maximised=1|" ] ||
+    fail "closed maximised it remembered '$(tr '\n' '|' <"$settings" 2>/dev/null)'"
+
+# --- A start-up error as a player meets it (started from the Start menu or
+# Explorer: no console, no stderr) is shown in a message box until OK; with
+# stderr redirected (a script) it goes there and the program ends at once.
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra "$(dirname "$0")/windows_launch.c" \
+    -o "$tmp/launch.exe" || die "cannot build the launcher"
+: >"$tmp/message.log"
+(cd "$tmp/saves" && exec env POKER_KEY_LOG="$(winepath -w "$tmp/message.log" 2>/dev/null)" \
+    wine "$tmp/launch.exe" "$(winepath -w "$dir/poker.exe")" --no-such-flag >/dev/null 2>&1) &
+poker_pid=$!
+if wait_for 15 find_window; then
+    grep -qx "message poker: unknown argument '--no-such-flag'" "$tmp/message.log" ||
+        fail "the message box said: $(cat "$tmp/message.log")"
+    sleep 1
+    kill -0 "$poker_pid" 2>/dev/null || fail "the program ended before OK was pressed"
+    keys Return
+    if wait_exit "$poker_pid" 5; then
+        [ "$exit_status" = 2 ] || fail "after the message box: status $exit_status, wanted 2"
+    else
+        fail "OK in the message box did not end the program"
+    fi
+else
+    fail "no message box for a bad flag: $(cat "$tmp/message.log")"
+fi
+poker_pid=""
+(cd "$tmp/saves" && wine "$dir/poker.exe" --no-such-flag >"$tmp/flag.out" 2>"$tmp/flag.err")
+status=$?
+[ "$status" = 2 ] || fail "a bad flag with stderr redirected: status $status, wanted 2"
+tr -d '\r' <"$tmp/flag.err" | grep -qx "poker: unknown argument '--no-such-flag'" ||
+    fail "a bad flag with stderr redirected said: $(cat "$tmp/flag.err")"
 
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]

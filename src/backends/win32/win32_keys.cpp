@@ -84,7 +84,7 @@ void push_keys_for_key(WPARAM virtual_key)
     }
 }
 
-window_key window_key_for(UINT message, WPARAM virtual_key, window_command& command)
+window_key window_key_for(UINT message, WPARAM virtual_key, LPARAM flags, window_command& command)
 {
     command = window_command::none;
     if (message == WM_KEYUP || message == WM_SYSKEYUP) {
@@ -101,7 +101,8 @@ window_key window_key_for(UINT message, WPARAM virtual_key, window_command& comm
     host_key k;
     k.shift = held(VK_SHIFT);
     k.ctrl = held(VK_CONTROL);
-    k.alt = held(VK_MENU) || message == WM_SYSKEYDOWN;
+    // F10 alone comes as a system key too: the message says whether Alt is down.
+    k.alt = (flags & (1 << 29)) != 0;
     if (virtual_key >= VK_F1 && virtual_key <= VK_F12)
         k.function = static_cast<int>(virtual_key - VK_F1) + 1;
     else if (virtual_key == VK_RETURN)

@@ -135,8 +135,8 @@ void win32_window::log_client()
     RECT outer {0, 0, 0, 0};
     GetWindowRect(window, &outer);
     char line[160];
-    std::snprintf(line, sizeof line, "client %ld %ld %d %d window %ld %ld %ld %ld", origin.x,
-                  origin.y, client_w, client_h, outer.left, outer.top, outer.right - outer.left,
-                  outer.bottom - outer.top);
+    std::snprintf(line, sizeof line, "client %ld %ld %d %d window %ld %ld %ld %ld maximised %d",
+                  origin.x, origin.y, client_w, client_h, outer.left, outer.top,
+                  outer.right - outer.left, outer.bottom - outer.top, IsZoomed(window) ? 1 : 0);
     log_line(line);
 }

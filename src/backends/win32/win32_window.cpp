@@ -203,7 +203,7 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         if (down)
             pointer_hidden = fullscreen;
         window_command c;
-        switch (window_key_for(message, w, c)) {
+        switch (window_key_for(message, w, l, c)) {
         case window_key::window:
             // Held down it does its work once.
             if (c != window_command::none && !(down && (l & (1 << 30))))

@@ -76,7 +76,7 @@ void push_keys_for_char(WPARAM character);
 // does, or none for a function key no command takes), or the system's
 // (Alt+F4). A key of the window's never reaches the game.
 enum class window_key { game, window, system };
-window_key window_key_for(UINT message, WPARAM virtual_key, window_command& command);
+window_key window_key_for(UINT message, WPARAM virtual_key, LPARAM flags, window_command& command);
 // A press between a Ctrl's down and up makes it no Ctrl alone.
 void forget_ctrl_alone();
 // Notes a window command in the key log ("command F4").
