@@ -13,6 +13,7 @@
 
 namespace {
 
+// The installer finds a running game by it (cmake/windows_installer.nsi).
 const wchar_t window_class[] = L"PokerWindow";
 
 // The largest whole factor at which the screen fits the given area (at least 1).
