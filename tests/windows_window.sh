@@ -71,23 +71,27 @@ start_poker() {
 keys() {
     xdotool windowfocus --sync "$window" key --delay 40 "$@"
 }
-# The client area's place and size, as the window last drew itself whole.
+# The client area's place and size, and the picture's place in it, as the
+# window last drew itself whole.
 client() {
-    read -r _ cx cy cw ch _ < <(grep '^client' "$log" | tail -n1)
+    local _w _m
+    read -r _ cx cy cw ch _w _ _ _ _ _m _ _ lx ly lw lh < <(grep '^client' "$log" | tail -n1)
 }
 client_is() {
     client
     [ "$cw" = "$1" ] && [ "$ch" = "$2" ]
 }
-# The picture inside the client area, by the letterbox rule, back at 640x480.
+# The picture where the window says it put it, back at 640x480; in the sharp
+# look at a whole factor, by the letterbox rule, too.
 shot_picture() {
     client
-    local f=$((cw / 640 < ch / 480 ? cw / 640 : ch / 480))
-    [ "$f" -ge 1 ] || return 1
-    local w=$((640 * f)) h=$((480 * f))
-    px=$((cx + (cw - w) / 2)) py=$((cy + (ch - h) / 2)) pw=$w ph=$h
+    px=$((cx + lx)) py=$((cy + ly)) pw=$lw ph=$lh
+    if [ "${2:-sharp}" = sharp ]; then
+        local f=$((cw / 640 < ch / 480 ? cw / 640 : ch / 480))
+        [ "$pw" = $((640 * f)) ] && [ "$ph" = $((480 * f)) ] || return 1
+    fi
     import -window root "$tmp/root.png" 2>/dev/null || return 1
-    convert "$tmp/root.png" -crop "${w}x${h}+${px}+${py}" +repage -sample '640x480!' \
+    convert "$tmp/root.png" -crop "${pw}x${ph}+${px}+${py}" +repage -sample '640x480!' \
         "$1" 2>/dev/null
 }
 # Pixel for pixel the headless runner's title.
@@ -174,7 +178,7 @@ wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
 wait_for 10 shows_table || fail "in full screen the table is not whole"
 keys alt+Return
 wait_for 10 client_is 1000 750 || fail "full screen left: client ${cw}x${ch}, wanted 1000x750"
-grep '^client' "$log" | tail -n1 | grep -q ' maximised 0$' || fail "a window never maximised says it is"
+grep '^client' "$log" | tail -n1 | grep -q ' maximised 0 ' || fail "a window never maximised says it is"
 # The window's own keys as the shared table has them (every toggle twice, so
 # it ends as it began); Ctrl+F5 and Alt+F3 are no one's and do nothing.
 keys F4 F4 shift+F4 shift+F4 shift+F4 F5 F6 F7 F8 F9 shift+F9 F10 F10 shift+F10 \
@@ -223,14 +227,14 @@ wait_for 10 shows_title || fail "with --speak the title is not the headless one"
 # Clicks on the picture's pixels, through the letterbox of the 1000x750 window.
 click() {
     client
-    xdotool mousemove --sync $((px + $1)) $((py + $2)) click 1
+    xdotool mousemove --sync $((cx + lx + $1)) $((cy + ly + $2)) click 1
     sleep 0.5
 }
 click 320 240 # the title goes on
 # On the main menu the wheel moves the arrow as the arrow keys do: a notch
 # down is Down (two codes), a notch up is Up; the arrow is back on Start Game.
 client
-xdotool mousemove --sync $((px + 320)) $((py + 240)) click 5 click 4
+xdotool mousemove --sync $((cx + lx + 320)) $((cy + ly + 240)) click 5 click 4
 sleep 0.5
 click 300 40  # Start Game
 keys 1 Return # the bet is typed
@@ -269,7 +273,7 @@ printf '1000 750 0\nmaximised=1\n' >"$settings"
 # (With no window manager Wine leaves a maximised window at its size: the
 # state is what can be seen here.)
 start_poker "$tmp/maximised.log"
-grep '^client' "$tmp/maximised.log" | tail -n1 | grep -q ' maximised 1$' ||
+grep '^client' "$tmp/maximised.log" | tail -n1 | grep -q ' maximised 1 ' ||
     fail "the remembered maximised window opened as: $(grep '^client' "$tmp/maximised.log" | tail -n1)"
 wait_for 10 shows_title || fail "maximised, the title is not the headless one"
 "$tmp/close_window" "$window"

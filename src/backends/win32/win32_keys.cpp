@@ -55,6 +55,8 @@ void emit(int code)
 
 }  // namespace
 
+void type_code(int code) { emit(code); }
+
 void log_press(int x, int y, int n)
 {
     if (FILE* log = key_log()) {

@@ -1,0 +1,148 @@
+// The window's waits: the message pump, presents made only while the game
+// waits or polls, rests until the next clock tick or display frame, and the
+// clock. Under Wine each look at the message queue is a call to its server,
+// so the queue is looked at only when a wait says something came.
+#include "backends/win32/win32_window.h"
+#include "platform/clock.h"
+#include "platform/picture.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+// Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
+DWORD ms_until(long long due, long long now)
+{
+    return due > now ? static_cast<DWORD>((due - now + 999) / 1000) : 0;
+}
+
+// While a note shows, a key wait wakes this often to let it run out.
+constexpr DWORD note_wake_ms = 200;
+
+}  // namespace
+
+long long win32_window::now_us() const
+{
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    long long t = c.QuadPart - start_count;
+    return t / counter_hz * 1000000 + t % counter_hz * 1000000 / counter_hz;
+}
+
+void win32_window::take_messages()
+{
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            closed = true;
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    quiet = false;
+}
+
+bool win32_window::wait_messages(DWORD ms)
+{
+    // Nothing runs while it waits: the thread sleeps until a message or the time.
+    bool came = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+        WAIT_TIMEOUT;
+    quiet = !came;
+    return came;
+}
+
+void win32_window::check_closed() const
+{
+    if (closed)
+        throw program_end {0};
+}
+
+void win32_window::wait_for_key()
+{
+    take_messages();
+    check_closed();
+    if (dirty())
+        present();
+    while (queued_keys() == 0) {
+        // A note on the note line runs out on its own: look again now and then.
+        bool noting = !shell.note_text(millis()).empty();
+        if (wait_messages(noting ? note_wake_ms : INFINITE))
+            take_messages();
+        check_closed();
+        if (dirty())
+            present();
+    }
+}
+
+void win32_window::idle()
+{
+    int before = queued_keys();
+    // A wait that just timed out saw the queue empty until it ended (once:
+    // the next look is never skipped).
+    if (!quiet)
+        take_messages();
+    quiet = false;
+    check_closed();
+    if (dirty() && now_us() >= next_frame)
+        present();
+    if (queued_keys() != before)
+        return;
+    // Nothing new. While the game draws (an animation) a short rest keeps
+    // its pace. While it only polls, the clock it reads cannot move before
+    // the next tick, so rest until then, or until a message or a due present
+    // comes first: busy waits behave as written and cost next to nothing.
+    unsigned long generation = framebuffer_generation();
+    bool drawing = generation != idle_generation;
+    idle_generation = generation;
+    if (drawing) {
+        if (wait_messages(1))
+            take_messages();
+        return;
+    }
+    long long since_start_ms = now_us() / 1000;
+    DWORD timeout = static_cast<DWORD>(CLOCK_TICK_MS - since_start_ms % CLOCK_TICK_MS);
+    if (dirty())
+        timeout = std::min<DWORD>(timeout, std::max<DWORD>(1, ms_until(next_frame, now_us())));
+    if (wait_messages(timeout))
+        take_messages();
+    check_closed();
+}
+
+// The banner and the broke screen draw a whole pass and then poll the keys,
+// over and over with no pause. Only the picture at each display frame can be
+// seen, so each pass is shown at the next frame and the program rests until
+// then: one pass, one present and one wake-up a frame.
+void win32_window::idle_polling_keys()
+{
+    unsigned long generation = framebuffer_generation();
+    if (generation == idle_generation) {
+        idle();
+        return;
+    }
+    idle_generation = generation;
+    int before = queued_keys();
+    for (DWORD left; (left = ms_until(next_frame, now_us())) > 0;) {
+        if (!wait_messages(left))
+            continue;
+        take_messages();
+        check_closed();
+        if (queued_keys() != before)
+            return;  // the program reads it at once: no need to show this pass
+    }
+    if (!quiet) {
+        take_messages();
+        check_closed();
+        if (queued_keys() != before)
+            return;
+    }
+    quiet = false;
+    // Calm: a picture changing on its own is shown a few times a second.
+    if (dirty() && shell.may_present(millis(), true))
+        present();
+}
+
+long win32_window::millis() { return static_cast<long>(now_us() / 1000); }
+
+long win32_window::seconds_of_day() { return static_cast<long>(std::time(nullptr)); }
