@@ -40,10 +40,8 @@ bool win32_window::fetch_target()
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HDC screen = GetDC(window);
-    dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    memory_dc = CreateCompatibleDC(screen);
-    ReleaseDC(window, screen);
+    dib = CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    memory_dc = CreateCompatibleDC(window_dc);
     if (!dib || !memory_dc || !bits) {
         drop_target();
         return false;
@@ -72,13 +70,9 @@ void win32_window::present()
     // Drawn whole: a new size or a new layout, worth a line in the key log.
     if (n == 1 && parts[0].w == client_w && parts[0].h == client_h)
         log_client_due = true;
-    if (n > 0) {
-        HDC dc = GetDC(window);
-        for (int i = 0; i < n; i++)
-            BitBlt(dc, parts[i].x, parts[i].y, parts[i].w, parts[i].h, memory_dc, parts[i].x,
-                   parts[i].y, SRCCOPY);
-        ReleaseDC(window, dc);
-    }
+    for (int i = 0; i < n; i++)
+        BitBlt(window_dc, parts[i].x, parts[i].y, parts[i].w, parts[i].h, memory_dc, parts[i].x,
+               parts[i].y, SRCCOPY);
     if (log_client_due) {
         log_client_due = false;
         log_client();

@@ -19,6 +19,11 @@ DWORD ms_until(long long due, long long now)
 
 // While a note shows, a key wait wakes this often to let it run out.
 constexpr DWORD note_wake_ms = 200;
+// How often rests look at the queue: while the game only reads the clock
+// (it reads no key before the wait ends), and while it draws and polls keys.
+constexpr long long clock_look_ms = 100, polling_look_ms = 50;
+// For this long after something came, every rest looks.
+constexpr long long lively_us = 250000;
 
 }  // namespace
 
@@ -30,27 +35,28 @@ long long win32_window::now_us() const
     return t / counter_hz * 1000000 + t % counter_hz * 1000000 / counter_hz;
 }
 
-void win32_window::take_messages()
+bool win32_window::take_messages()
 {
+    bool any = false;
     MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    // No yield when the queue is empty: the waits here rest on their own.
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
         if (m.message == WM_QUIT) {
             closed = true;
             continue;
         }
         TranslateMessage(&m);
         DispatchMessageW(&m);
+        any = true;
     }
-    quiet = false;
+    return any;
 }
 
 bool win32_window::wait_messages(DWORD ms)
 {
     // Nothing runs while it waits: the thread sleeps until a message or the time.
-    bool came = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
+    return MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
         WAIT_TIMEOUT;
-    quiet = !came;
-    return came;
 }
 
 void win32_window::check_closed() const
@@ -79,11 +85,7 @@ void win32_window::wait_for_key()
 void win32_window::idle()
 {
     int before = queued_keys();
-    // A wait that just timed out saw the queue empty until it ended (once:
-    // the next look is never skipped).
-    if (!quiet)
-        take_messages();
-    quiet = false;
+    look(clock_look_ms);
     check_closed();
     if (dirty() && now_us() >= next_frame)
         present();
@@ -91,23 +93,42 @@ void win32_window::idle()
         return;
     // Nothing new. While the game draws (an animation) a short rest keeps
     // its pace. While it only polls, the clock it reads cannot move before
-    // the next tick, so rest until then, or until a message or a due present
-    // comes first: busy waits behave as written and cost next to nothing.
+    // the next tick, so rest until then, or until a due present: busy waits
+    // behave as written and cost next to nothing.
     unsigned long generation = framebuffer_generation();
     bool drawing = generation != idle_generation;
     idle_generation = generation;
     if (drawing) {
-        if (wait_messages(1))
-            take_messages();
+        rest(1, polling_look_ms);
         return;
     }
     long long since_start_ms = now_us() / 1000;
     DWORD timeout = static_cast<DWORD>(CLOCK_TICK_MS - since_start_ms % CLOCK_TICK_MS);
     if (dirty())
         timeout = std::min<DWORD>(timeout, std::max<DWORD>(1, ms_until(next_frame, now_us())));
-    if (wait_messages(timeout))
-        take_messages();
+    rest(timeout, clock_look_ms);
     check_closed();
+}
+
+// A plain sleep, then a look at the queue if it is due: a wait on the queue
+// itself costs Wine's server two or three calls, a sleep none.
+void win32_window::rest(DWORD ms, long long every_ms)
+{
+    Sleep(ms);
+    look(every_ms);
+}
+
+// The queue is looked at every `every_ms`, and at every chance for a while
+// once something came (a key pressed, the mouse moved), so what comes is
+// taken soon after: each look is a call to Wine's server or two.
+void win32_window::look(long long every_ms)
+{
+    long long now = now_us();
+    if (now - last_look < every_ms * 1000 && now - last_input >= lively_us)
+        return;
+    last_look = now;
+    if (take_messages())
+        last_input = now;
 }
 
 // The banner and the broke screen draw a whole pass and then poll the keys,
@@ -123,21 +144,10 @@ void win32_window::idle_polling_keys()
     }
     idle_generation = generation;
     int before = queued_keys();
-    for (DWORD left; (left = ms_until(next_frame, now_us())) > 0;) {
-        if (!wait_messages(left))
-            continue;
-        take_messages();
-        check_closed();
-        if (queued_keys() != before)
-            return;  // the program reads it at once: no need to show this pass
-    }
-    if (!quiet) {
-        take_messages();
-        check_closed();
-        if (queued_keys() != before)
-            return;
-    }
-    quiet = false;
+    rest(ms_until(next_frame, now_us()), polling_look_ms);
+    check_closed();
+    if (queued_keys() != before)
+        return;  // the program reads it at once: no need to show this pass
     // Calm: a picture changing on its own is shown a few times a second.
     if (dirty() && shell.may_present(millis(), true))
         present();

@@ -62,7 +62,8 @@ bool win32_window::open(std::string& why)
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
+    // A DC of its own: taken once, with no visible region worked out anew each present.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
@@ -100,6 +101,7 @@ bool win32_window::open(std::string& why)
         why = "cannot create the window";
         return false;
     }
+    window_dc = GetDC(window);
     DEVMODEW mode {};
     mode.dmSize = sizeof mode;
     if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&

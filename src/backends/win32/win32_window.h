@@ -32,10 +32,13 @@ public:
 
 private:
     // The message pump and the waits (win32_waits.cpp).
-    void take_messages();
+    // True when any message came.
+    bool take_messages();
     // Sleeps until a message comes or ms pass (INFINITE: until a message);
     // false when the time ran out with nothing in the queue.
     bool wait_messages(DWORD ms);
+    void rest(DWORD ms, long long every_ms);
+    void look(long long every_ms);
     void check_closed() const;
 
     // The picture (win32_picture.cpp): the shell draws into a DIB section
@@ -54,6 +57,7 @@ private:
 
     HWND window = nullptr;
     window_shell shell;
+    HDC window_dc = nullptr;  // the window's own (CS_OWNDC)
     HDC memory_dc = nullptr;  // holds the DIB section while it is there
     HBITMAP dib = nullptr;    // null when one of the client's size must be made
     HGDIOBJ old_bitmap = nullptr;
@@ -63,7 +67,7 @@ private:
     long long frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
     long long next_frame = 0;           // microseconds: when the next present is due
     unsigned long idle_generation = 0;
-    bool quiet = false;   // the last wait timed out: nothing has come since
+    long long last_look = 0, last_input = 0;  // microseconds: the queue last looked at, last busy
     bool closed = false;  // the close button (or Alt+F4): the program ends at the next look
     bool fullscreen = false;
     bool opened = false;  // fully open: its size is worth remembering at close
