@@ -3,7 +3,8 @@
 # runner's picture of the same title screen: sharp is that picture pixel for
 # pixel at a whole factor, smooth fills the window at 4:3, scan lines are
 # the sharp picture with every other row dark; F3 cycles them without the
-# game seeing a key, and the look chosen is there again at the next start.
+# game seeing a key, and the look chosen is there again at the next start;
+# Shift+F3 maps the colours for contrast, and is remembered too.
 # Usage: window_looks_test.sh PATH/TO/poker PATH/TO/poker-headless   (exit 77: no Xvfb/xdotool)
 set -u
 poker=$(realpath "${1:?usage: window_looks_test.sh POKER POKER-HEADLESS}")
@@ -123,9 +124,20 @@ start_with_window "$tmp/poker.out" launch_poker
 wait_for 10 scan_lines_are_right 1280 960 || { keep_shot scan_again; fail "the remembered scan lines were not used"; }
 f3
 wait_for 10 sharp_is_right 1280 960 2 || { keep_shot sharp_again; fail "F3 after scan lines did not come back to sharp"; }
+# Shift+F3: high contrast. The title's red (170,0,0: 2.7:1 on black) is shown
+# as (235,0,0), 4.5:1; black and white stay; the game sees no key.
+high_contrast_is_right() {
+    shot || return 1
+    convert "$ref" -scale "1280x960!" -fill '#EB0000' -opaque '#AA0000' "$tmp/want.png"
+    [ "$(differ "$tmp/shot.png" "$tmp/want.png")" = 0 ]
+}
+xdotool windowfocus --sync "$window" key shift+F3
+wait_for 10 high_contrast_is_right || { keep_shot contrast; fail "Shift+F3 did not map the title's red for contrast"; }
 stop_poker
-[ "$(cat "$settings" 2>/dev/null)" = "1280 960 0" ] ||
-    fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '1280 960 0'"
+[ "$(cat "$settings" 2>/dev/null)" = "1280 960 0
+contrast=1" ] ||
+    fail "remembered '$(cat "$settings" 2>/dev/null)', wanted '1280 960 0' and 'contrast=1'"
+[ -s "$tmp/keys.log" ] && fail "Shift+F3 reached the game: $(tr '\n' ' ' <"$tmp/keys.log")"
 
 # A file from before the looks (three fields) still gives its size; an
 # unknown look is sharp.

@@ -74,6 +74,11 @@ const char* look_title(look l)
     return "Sharp";
 }
 
+const char* scan_lines_note()
+{
+    return "Scan lines need a larger window: two screen rows to each row of the picture";
+}
+
 bool look_named(const std::string& name, look* l)
 {
     for (const auto& n : look_names)

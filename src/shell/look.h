@@ -18,6 +18,8 @@ bool look_named(const std::string& name, look* l);
 look next_look(look l);
 // The look's name as the key bar and the note line say it ("Scan lines").
 const char* look_title(look l);
+// What the note line says where scan lines have no room to be drawn.
+const char* scan_lines_note();
 
 // The 16 colours as shown: 0xRRGGBB. High contrast lifts every colour the
 // game writes text in to at least 4.5:1 against black (and keeps red at

@@ -22,7 +22,6 @@ void hear_notice(const char* text)
 }
 
 constexpr unsigned int key_face = 0x555555, key_label = 0xFFFFFF, key_dim = 0xAAAAAA;
-const char* const scan_lines_note = "Scan lines need a larger window: 1280 x 960 or more";
 
 struct plot_target {
     const pixel_target* t;
@@ -135,7 +134,7 @@ void window_shell::relay()
     // Scan lines with no room for them are said, not silently drawn sharp.
     bool cramped = look_now == look::scan_lines && !placed.scan_lines;
     if (cramped && !told_scan_lines)
-        notes.show(scan_lines_note, clock_now);
+        notes.show(scan_lines_note(), clock_now);
     told_scan_lines = cramped;
 }
 

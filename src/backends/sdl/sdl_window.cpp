@@ -77,6 +77,7 @@ bool sdl_window::open(std::string& why)
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         desk = {true, bounds.w, bounds.h};
     shell.open();
+    shell.set_typist(type_code);  // the bar's codes go to the key log too
     speech_rate = shell.settings().speech_rate;
     opening_size size = shell.opening(desk);
     // Sizes are in the desktop's points; on a scaled desktop the surface has
@@ -95,6 +96,8 @@ bool sdl_window::open(std::string& why)
             SDL_SetWindowSize(window, width, height);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
+        // The size to come back to from maximised, and to remember then.
+        SDL_GetWindowSize(window, &restored_w, &restored_h);
         if (size.maximised && !size.fullscreen)
             SDL_MaximizeWindow(window);
         if (size.fullscreen)
@@ -505,9 +508,16 @@ void sdl_window::idle_polling_keys()
     }
     if (queued_keys() != before)
         return;
-    // Calm: a picture changing on its own is shown a few times a second.
-    if (dirty() && shell.may_present(millis(), true))
+    // Calm: a picture changing on its own is shown a few times a second; the
+    // frames between still pace the passes.
+    if (!dirty())
+        return;
+    if (shell.may_present(millis(), true)) {
         present();
+    } else {
+        Uint64 now = now_us();
+        next_frame = now - next_frame < frame_us ? next_frame + frame_us : now + frame_us;
+    }
 }
 
 long sdl_window::millis() { return static_cast<long>(SDL_GetTicks64() - start_ticks); }
