@@ -45,12 +45,13 @@ appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming'
 settings=$appdata/Poker/window
 rm -f "$settings"
 
-# The expected title: the headless runner's screenshot at its first key wait.
+# The expected title and bet screen: the headless runner's screenshots.
 mkdir -p "$tmp/shots" "$tmp/saves"
-echo '<shot:title>' >"$tmp/title.keys"
+echo '<shot:title> x <enter> <shot:bet>' >"$tmp/title.keys"
 (cd "$tmp/saves" && wine "$dir/poker-headless.exe" --seed 1 --keys "$tmp/title.keys" \
     --shots "$tmp/shots" >/dev/null 2>&1)
-[ -f "$tmp/shots/title.png" ] || die "the headless runner made no title.png"
+[ -f "$tmp/shots/title.png" ] && [ -f "$tmp/shots/bet.png" ] ||
+    die "the headless runner made no title.png or bet.png"
 
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
@@ -201,7 +202,7 @@ else
 fi
 poker_pid=""
 expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 83 27"
-got=$(grep -v -e '^client' -e '^command' "$tmp/round.log" | tr '\n' ' ')
+got=$(grep -v -e '^client' -e '^command' -e '^key ' "$tmp/round.log" | tr '\n' ' ')
 case "$got" in
 "$expected "*) ;;
 *) fail "key codes: got '$got', wanted '$expected' then more 27s" ;;
@@ -281,6 +282,99 @@ wait_exit "$poker_pid" 5 || fail "the close button did not end the maximised gam
 poker_pid=""
 [ "$(tr '\n' '|' <"$settings" 2>/dev/null)" = "1000 750 0|maximised=1|" ] ||
     fail "closed maximised it remembered '$(tr '\n' '|' <"$settings" 2>/dev/null)'"
+
+# --- The looks: F3 goes sharp, smooth, scan lines and round again. ---------
+picture_is() {
+    client
+    [ "$lx $ly $lw $lh" = "$*" ]
+}
+# The picture as the window shows it, at its own size.
+crop_picture() {
+    client
+    import -window root "$tmp/root.png" 2>/dev/null &&
+        convert "$tmp/root.png" -crop "${lw}x${lh}+$((cx + lx))+$((cy + ly))" +repage "$1"
+}
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/'; }
+echo "1000 750 0" >"$settings"
+start_poker "$tmp/looks.log"
+wait_for 10 shows_title || fail "before F3 the title is not the headless one"
+# Smooth fills the window at 4:3, blended: nearer the headless title scaled
+# up with blending than to it scaled up pixel by pixel, and not equal to that.
+keys F3
+wait_for 10 picture_is 0 0 1000 750 || fail "smooth: the picture at $lx,$ly ${lw}x${lh}"
+sleep 0.5
+crop_picture "$tmp/smooth.png"
+convert "$tmp/shots/title.png" -filter Triangle -resize '1000x750!' "$tmp/blended.png"
+convert "$tmp/shots/title.png" -sample '1000x750!' "$tmp/nearest.png"
+blended=$(rmse "$tmp/smooth.png" "$tmp/blended.png")
+nearest=$(rmse "$tmp/smooth.png" "$tmp/nearest.png")
+awk -v b="$blended" -v n="$nearest" 'BEGIN { exit !(b < n && n > 0) }' ||
+    fail "smooth is not blended: off a blended scaling by $blended, off a plain one by $nearest"
+# Scan lines need two window rows a picture row: at 1000x750 the picture is
+# sharp and the note line says so, in its yellow.
+keys F3
+wait_for 10 shows_title || fail "scan lines without room: the picture is not the sharp title"
+yellow=$(convert "$tmp/root.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -fill black \
+    +opaque '#FFFF55' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+awk -v y="${yellow:-0}" 'BEGIN { exit !(y > 50) }' || fail "no note says scan lines need room"
+# In full screen (twice the size) each picture row is two rows: the first as
+# sharp draws it, the second darker.
+keys alt+Return
+wait_for 10 picture_is 0 32 1280 960 || fail "scan lines in full screen: picture at $lx,$ly ${lw}x${lh}"
+sleep 0.5
+crop_picture "$tmp/lines.png"
+checked=0
+for ((y = 0; y < 480 && checked < 6; y += 7)); do
+    [ "$(convert "$tmp/shots/title.png" -crop "640x1+0+$y" +repage -format '%[fx:mean>0.02]' info:)" = 1 ] ||
+        continue
+    convert "$tmp/shots/title.png" -crop "640x1+0+$y" +repage -sample '1280x1!' "$tmp/row.png"
+    convert "$tmp/lines.png" -crop "1280x1+0+$((2 * y))" +repage "$tmp/upper.png"
+    convert "$tmp/lines.png" -crop "1280x1+0+$((2 * y + 1))" +repage "$tmp/lower.png"
+    [ "$(compare -metric AE "$tmp/upper.png" "$tmp/row.png" null: 2>&1)" = 0 ] ||
+        fail "scan lines: window row $((2 * y)) is not picture row $y"
+    lower=$(convert "$tmp/lower.png" -format '%[fx:mean]' info:)
+    upper=$(convert "$tmp/upper.png" -format '%[fx:mean]' info:)
+    awk -v l="$lower" -v u="$upper" 'BEGIN { exit !(l < u) }' ||
+        fail "scan lines: window row $((2 * y + 1)) is not darker than the row above"
+    checked=$((checked + 1))
+done
+[ "$checked" = 6 ] || fail "scan lines: only $checked rows of the title to check"
+keys F3
+wait_for 10 shows_title || fail "F3 after scan lines is not sharp again"
+keys alt+Return
+wait_for 10 client_is 1000 750 || fail "full screen left: client ${cw}x${ch}"
+grep -q '^look=' "$settings" 2>/dev/null && fail "a look went round to sharp but is kept as $(cat "$settings")"
+
+# --- The key bar comes after a click, on the screens that take typing. ------
+grep -q '^key ' "$tmp/looks.log" && fail "a key bar before any click"
+click 320 240 # the title goes on; the main menu takes no typing: no bar
+keys Return   # Start Game: the bet screen
+bar_key() {
+    read -r _ kx ky kw kh _ < <(grep -E "^key [0-9]+ [0-9]+ [0-9]+ [0-9]+ $1\$" "$tmp/looks.log" | tail -n1)
+    [ -n "${kx:-}" ]
+}
+if wait_for 10 bar_key Enter; then
+    for label in 1 0 Bksp Esc Look "Say again" "Full screen"; do
+        bar_key "$label" || fail "the bet screen's bar has no '$label' key"
+    done
+    [ "$kw" -ge 24 ] && [ "$kh" -ge 24 ] || fail "bar keys of ${kw}x${kh}, under 24x24"
+    wait_for 10 eval 'shot_picture "$tmp/bet.png" && [ "$(compare -metric AE "$tmp/bet.png" "$tmp/shots/bet.png" null: 2>&1)" = 0 ]' ||
+        fail "with the bar the bet screen is not the headless one"
+    : >"$tmp/bar.mark"
+    for label in 1 Enter; do
+        bar_key "$label"
+        xdotool mousemove --sync $((cx + kx + kw / 2)) $((cy + ky + kh / 2)) click 1
+        sleep 0.5
+    done
+    wait_for 15 shows_table || fail "the bar's 1 and Enter did not bet"
+    got=$(sed -n '/^press 320 240/,$p' "$tmp/looks.log" | grep -E '^[0-9]+$' | tr '\n' ' ')
+    [ "$got" = "13 49 13 " ] || fail "the bar typed '$got', wanted Enter (the key), 1, Enter"
+else
+    fail "no key bar on the bet screen after a click"
+fi
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the game after the bar"
+poker_pid=""
 
 # --- A start-up error as a player meets it (started from the Start menu or
 # Explorer: no console, no stderr) is shown in a message box until OK; with

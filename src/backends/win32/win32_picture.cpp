@@ -104,7 +104,7 @@ void win32_window::paint(HDC dc, const RECT& area)
 
 // For the test: where the client area and the whole window are on the
 // screen, and whether it is maximised, each time the picture is drawn whole;
-// and where the picture is in the client area.
+// where the picture is in the client area, and the key bar's keys.
 void win32_window::log_client()
 {
     POINT origin {0, 0};
@@ -119,4 +119,9 @@ void win32_window::log_client()
                   outer.right - outer.left, outer.bottom - outer.top, IsZoomed(window) ? 1 : 0, p.x,
                   p.y, p.w, p.h);
     log_line(line);
+    for (const bar_key& k : shell.layout().keys) {
+        std::snprintf(line, sizeof line, "key %d %d %d %d %s", k.box.x, k.box.y, k.box.w, k.box.h,
+                      k.label);
+        log_line(line);
+    }
 }
