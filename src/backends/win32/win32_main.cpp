@@ -19,8 +19,10 @@
 static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again).\n"
+    "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
+    "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
+    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours; README.txt lists\n"
+    "every key).\n"
     "  --speak             say every screen aloud through the Windows speech API\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
