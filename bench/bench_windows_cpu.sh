@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# CPU use of the Windows window (poker.exe) under Wine and Xvfb, in percent of
-# one core, of the game alone and of the game with Wine's server and the X
-# server: waiting for a key, busy-waiting on the clock (the dealer's wait) and
-# the flashing result banner. Wine's own costs are in the second figure; on
-# Windows the game's share is what remains to compare.
-# Usage: bench_windows_cpu.sh [BUILD_DIR]   (default build-windows; a prefix of its own there)
+# CPU use of the Windows window (poker.exe under Wine) beside the Linux window
+# (build/poker), one after the other under the same X server at the same
+# 640 x 480 size, through the same play: waiting for a key, busy-waiting on
+# the clock (the dealer's wait), the flashing result banner and the broke
+# screen. Each in percent of one core, of the game alone and of everything it
+# costs (the game with the X server, and for Wine its server too), and the
+# ratio Windows / Linux of the latter (goal <= 1.5x), Wine's own rate at
+# rest taken off.
+# Usage: bench_windows_cpu.sh [WINDOWS_BUILD_DIR [LINUX_POKER]]
+#   (default build-windows and build/poker; a Wine prefix of its own in the former)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(realpath "${1:-build-windows}")
+linux=$(realpath "${2:-build/poker}")
 [ -f "$dir/poker.exe" ] || { echo "bench_windows_cpu: no $dir/poker.exe (cmake --build --preset windows)" >&2; exit 1; }
+[ -x "$linux" ] || { echo "bench_windows_cpu: no $linux (cmake --build --preset default)" >&2; exit 1; }
 for tool in Xvfb xdotool wine; do
     command -v "$tool" >/dev/null || { echo "bench_windows_cpu: $tool is not installed" >&2; exit 1; }
 done
@@ -28,56 +34,121 @@ cleanup() {
 trap cleanup EXIT
 start_xvfb "$tmp"
 wine_ready "$dir/bench-wineprefix" || exit 1
-# Measured at the default size, whatever the last run left.
-rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Poker/window
+server_pid=$(pgrep -n -x wineserver || pgrep -n -f wineserver)
 
-(cd "$tmp" && exec wine "$dir/poker.exe" >"$tmp/poker.out" 2>&1) &
+# Both windows open at 640 x 480, whatever a player's last run left.
+export XDG_CONFIG_HOME=$tmp/config
+mkdir -p "$XDG_CONFIG_HOME/poker"
+echo "640 480 0" >"$XDG_CONFIG_HOME/poker/window"
+appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming' | head -n1)
+mkdir -p "$appdata/Poker"
+echo "640 480 0" >"$appdata/Poker/window"
+
+# A saved game whose money fails the load check: loading it leads straight
+# to the broke screen, which the cards alone would reach only by chance.
+mkdir -p "$tmp/saves"
+printf '0\r\n' >"$tmp/saves/master.sve"
+printf 'Bench\r\n0\r\n105\r\n' >"$tmp/saves/game0.sve"
+
 window=""
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
     [ -n "$window" ]
 }
-wait_for 30 find_window || { echo "bench_windows_cpu: no window" >&2; exit 1; }
-game_pid=$(pgrep -n -f "$dir/poker.exe")
-server_pid=$(pgrep -n -f "wineserver")
 keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
-
 # Nanoseconds on a CPU of all a process's threads.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
-# Adds one sample of $1 seconds to the totals named $2_game, $2_all and $2_ms.
-sample() {
-    local t0 g0 a0 t1 g1 a1
-    t0=$(now_ms) g0=$(cpu_ns "$game_pid") a0=$(($(cpu_ns "$server_pid") + $(cpu_ns "$xvfb_pid")))
-    sleep "$1"
-    t1=$(now_ms) g1=$(cpu_ns "$game_pid") a1=$(($(cpu_ns "$server_pid") + $(cpu_ns "$xvfb_pid")))
-    eval "$2_game=\$((${2}_game + g1 - g0)) $2_all=\$((${2}_all + g1 - g0 + a1 - a0)) $2_ms=\$((${2}_ms + t1 - t0))"
+# The processes besides the game that work for it: X, and for Wine its server.
+others_ns() {
+    local s=$(cpu_ns "$xvfb_pid")
+    [ "$1" = windows ] && s=$((s + $(cpu_ns "$server_pid")))
+    echo "$s"
 }
+# Adds one sample of $2 seconds to the totals named $1_$3_game, _all and _ms.
+sample() {
+    local t0 g0 a0 t1 g1 a1 name=$1_$3
+    t0=$(now_ms) g0=$(cpu_ns "$game_pid") a0=$(others_ns "$1")
+    sleep "$2"
+    t1=$(now_ms) g1=$(cpu_ns "$game_pid") a1=$(others_ns "$1")
+    eval "${name}_game=\$((${name}_game + g1 - g0)) ${name}_all=\$((${name}_all + g1 - g0 + a1 - a0))"
+    eval "${name}_ms=\$((${name}_ms + t1 - t0))"
+}
+
+# One run of the play on system $1 (linux or windows).
+play() {
+    local system=$1 phase round
+    for phase in key clock banner broke; do
+        eval "${system}_${phase}_game=0 ${system}_${phase}_all=0 ${system}_${phase}_ms=0"
+    done
+    if [ "$system" = linux ]; then
+        (cd "$tmp/saves" && exec "$linux" >"$tmp/poker.out" 2>&1) &
+        game_pid=$!
+    else
+        (cd "$tmp/saves" && exec wine "$dir/poker.exe" >"$tmp/poker.out" 2>&1) &
+        game_pid=""
+    fi
+    wait_for 30 find_window || { echo "bench_windows_cpu: no $system window" >&2; exit 1; }
+    [ -n "$game_pid" ] || game_pid=$(pgrep -n -f 'poker\.exe')
+    sleep 2
+    sample "$system" 5 key
+    # Title, Start Game, a $10 bet: the hold phase of a round.
+    keys space Return 1 Return
+    sleep 1
+    for round in 1 2 3; do
+        # Enter draws at once; the dealer's wait then runs for just over 2 s.
+        keys Return
+        sleep 0.3
+        sample "$system" 1.5 clock
+        sleep 0.7
+        # The banner draws without pause and polls the keys.
+        sample "$system" 4 banner
+        [ "$round" = 3 ] || { keys Escape Return 1 Return; sleep 1; }
+    done
+    # End the banner; Load Game, slot 0: "CHEATER!", "GAME LOADED!", then broke.
+    keys Escape
+    sleep 1
+    keys Down Return
+    sleep 0.5
+    keys Return
+    sleep 2.5
+    keys space
+    sleep 2.5
+    keys space
+    sleep 0.5
+    sample "$system" 8 broke
+    keys space
+    sleep 0.5
+    keys Escape Escape
+    wait_for 10 eval "! kill -0 $game_pid 2>/dev/null" || kill "$game_pid" 2>/dev/null || true
+    wait_for 5 eval '! find_window' || true
+    game_pid=""
+}
+
+# Percent of one core of a total over its wall time.
+percent() { awk -v ns="$1" -v ms="$2" 'BEGIN { printf "%.2f", (ms > 0 ? 100 * ns / 1e6 / ms : 0) }'; }
+# Wine keeps a server and a desktop process of its own busy whatever the game
+# does: their rate while the game waits for a key (and uses nothing) is taken
+# off the Windows figures, so the ratio compares what each window costs.
 report() {
-    local game all ms
-    eval "game=\$${2}_game all=\$${2}_all ms=\$${2}_ms"
-    awk -v what="$1" -v game="$game" -v all="$all" -v ms="$ms" 'BEGIN {
-        wall = ms / 1000
-        printf "%-46s game %5.2f%%, with Wine and X %5.2f%% of one core over %.0f s\n", what,
-            100 * game / 1e9 / wall, 100 * all / 1e9 / wall, wall
+    local what=$1 phase=$2 lg la lm wg wa wm base
+    eval "lg=\$linux_${phase}_game la=\$linux_${phase}_all lm=\$linux_${phase}_ms"
+    eval "wg=\$windows_${phase}_game wa=\$windows_${phase}_all wm=\$windows_${phase}_ms"
+    base=$(awk -v w="$(percent "$windows_key_all" "$windows_key_ms")" \
+        -v l="$(percent "$linux_key_all" "$linux_key_ms")" 'BEGIN { printf "%.3f", (w > l ? w - l : 0) }')
+    awk -v what="$what" -v lg="$(percent "$lg" "$lm")" -v la="$(percent "$la" "$lm")" \
+        -v wg="$(percent "$wg" "$wm")" -v wa="$(percent "$wa" "$wm")" -v base="$base" -v goal="${3:-}" 'BEGIN {
+        own = (wa - base > 0 ? wa - base : 0)
+        ratio = (la > 0 ? own / la : 0)
+        printf "%-34s Linux game %5.2f%%, with X %5.2f%%; Windows game %5.2f%%, with Wine and X %5.2f%%, less Wine at rest %5.2f%%: %.2fx%s\n",
+            what, lg, la, wg, wa, own, ratio, goal == "" ? "" : " (goal <= " goal "x)"
     }'
 }
 
-sleep 2
-key_game=0 key_all=0 key_ms=0
-sample 5 key
-keys space Return 1 Return
-sleep 1
-clock_game=0 clock_all=0 clock_ms=0 banner_game=0 banner_all=0 banner_ms=0
-for round in 1 2 3; do
-    keys Return
-    sleep 0.3
-    sample 1.5 clock
-    sleep 0.7
-    sample 4 banner
-    [ "$round" = 3 ] || { keys Escape Return 1 Return; sleep 1; }
-done
-echo "window: $(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }') under Wine $(wine --version 2>/dev/null)"
+play linux
+play windows
+echo "window: 640x480, the same X server, under Wine $(wine --version 2>/dev/null)"
+echo "Wine at rest (its server and desktop while the game waits for a key): $(percent "$windows_key_all" "$windows_key_ms")% of one core"
 report "waiting for a key (title screen)" key
-report "busy-waiting on the clock (the dealer's wait)" clock
-report "flashing banner (no pause between draws)" banner
-keys Escape Escape Escape
+report "the dealer's wait (a busy wait)" clock 1.5
+report "flashing banner" banner 1.5
+report "broke screen" broke 1.5

@@ -1,7 +1,9 @@
 ; The Windows installer, built by scripts/package-windows with Debian's NSIS:
 ; the programs and their papers for the current user (no administrator
 ; needed), a Start-menu entry with the game's icon that keeps the saves in
-; %APPDATA%\Poker, and an uninstaller that leaves those saves alone.
+; %APPDATA%\Poker, and an uninstaller that leaves those saves alone. Neither
+; works while the game is running (its window is found by its class): they ask
+; for it to be closed first. The last page offers to start the game.
 ; Defined on the command line: VERSION, STAGE (the files), ICON, OUTFILE.
 ; A 64-bit installer for the 64-bit programs (it also runs where Windows has
 ; no 32-bit layer, as under a 64-bit-only Wine).
@@ -23,6 +25,13 @@ InstallDirRegKey HKCU "Software\Poker" "InstallDir"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; Started as the Start-menu entry starts it, so its saves go to %APPDATA%\Poker.
+!define MUI_FINISHPAGE_RUN "$INSTDIR\poker.exe"
+!define MUI_FINISHPAGE_RUN_PARAMETERS "--saves"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Poker now"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\README.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the README (keys, where the saves go)"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -33,6 +42,32 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Poker"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Poker ${VERSION} installer"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (c) 2026 The Poker crew"
+
+; A running game holds poker.exe open and would keep its old window: the
+; player is asked to close it (Retry) or to leave (Cancel, status 2). Silent,
+; the answer is Cancel.
+!macro REFUSE_WHILE_RUNNING PREFIX
+Function ${PREFIX}refuse_while_running
+  again:
+    FindWindow $0 "PokerWindow"
+    StrCmp $0 0 done
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+      "Poker is running. Close the game, then choose Retry." /SD IDCANCEL IDRETRY again
+    SetErrorLevel 2
+    Quit
+  done:
+FunctionEnd
+!macroend
+!insertmacro REFUSE_WHILE_RUNNING ""
+!insertmacro REFUSE_WHILE_RUNNING "un."
+
+Function .onInit
+  Call refuse_while_running
+FunctionEnd
+
+Function un.onInit
+  Call un.refuse_while_running
+FunctionEnd
 
 Section "Poker"
   SetOutPath "$INSTDIR"

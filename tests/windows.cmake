@@ -31,5 +31,5 @@ add_test(NAME windows_package
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_package.sh ${_windows_dir} ${_wine_prefix})
 set_tests_properties(windows_package PROPERTIES
   FIXTURES_REQUIRED windows_programs
-  RESOURCE_LOCK wine_prefix
-  SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;slow;nosan")
+  RESOURCE_LOCK "wine_prefix;x_server"
+  SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;window;slow;nosan")

@@ -3,25 +3,43 @@
 # installer; the zip holds exactly the two programs and the three papers; the
 # installer, run under Wine, puts the programs and a Start-menu entry that
 # starts the game with --saves; a game saved there lands in %APPDATA%\Poker;
-# the uninstaller takes away what it put and leaves those saves alone.
+# the uninstaller takes away what it put and leaves those saves alone. Under
+# Xvfb: neither runs while the game does, and the installer's pages, gone
+# through with Enter, end on one that starts the game.
 # Usage: windows_package.sh BUILD_DIR WINEPREFIX  (exit 77 = skipped)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 dir=${1:?usage: windows_package.sh BUILD_DIR WINEPREFIX}
 prefix=${2:?}
 [ -f "$dir/poker.exe" ] || { echo "SKIP: $dir/poker.exe was not built"; exit 77; }
-for tool in makensis zip unzip; do
+for tool in makensis zip unzip Xvfb xdotool cc; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 dir=$(realpath "$dir")
 
 # shellcheck source=windows_support.sh
 . "$here/windows_support.sh"
-wine_ready "$prefix" || exit 77
 # shellcheck source=script_support.sh
 . "$here/script_support.sh"
 tmp=$(mktemp -d)
-trap 'wine_stop; rm -rf "$tmp"' EXIT
+xvfb_pid=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    wine_stop
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+start_xvfb "$tmp"
+wine_ready "$prefix" || exit 77
+cc -O2 -Wall -Wextra "$here/windows_close.c" -lX11 -o "$tmp/close_window" ||
+    die "cannot build the close helper"
+find_game() {
+    game=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
+    [ -n "$game" ]
+}
 
 bash "$here/../scripts/package-windows" "$dir" >"$tmp/package.log" 2>&1 ||
     die "package-windows failed: $(tail -n 5 "$tmp/package.log")"
@@ -46,7 +64,7 @@ want="$name/ $name/LICENSE.txt $name/NOTICE.txt $name/README.txt $name/poker-hea
 mkdir -p "$tmp/unzipped"
 unzip -q "$zip" -d "$tmp/unzipped"
 # The papers are the tree's own, with CR LF line ends.
-for paper in README.md:README.txt LICENSE:LICENSE.txt NOTICE:NOTICE.txt; do
+for paper in docs/windows_readme.txt:README.txt LICENSE:LICENSE.txt NOTICE:NOTICE.txt; do
     tr -d '\r' <"$tmp/unzipped/$name/${paper#*:}" | cmp -s - "$here/../${paper%%:*}" ||
         fail "${paper#*:} is not ${paper%%:*}"
     [ "$(grep -c $'\r$' "$tmp/unzipped/$name/${paper#*:}")" = "$(wc -l <"$here/../${paper%%:*}")" ] ||
@@ -93,12 +111,61 @@ grep -qi 'Programs\\Poker\\poker.exe' "$tmp/link.txt" || fail "the Start-menu en
 diff -r "$here/replay/press_game.after" "$saves" >"$tmp/saves.diff" 2>&1 ||
     fail "--saves did not keep the game in %APPDATA%\\Poker: $(head -n 3 "$tmp/saves.diff")"
 
+# --- While the game runs, neither the installer nor the uninstaller works. --
+(cd "$tmp" && exec wine "$installed/poker.exe" --saves >/dev/null 2>&1) &
+game_pid=$!
+wait_for 20 find_game || die "the installed game shows no window"
+rm -f "$installed/README.txt"
+wine "$setup" /S >"$tmp/setup2.log" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "the installer over a running game: status $status, wanted 2"
+[ ! -e "$installed/README.txt" ] || fail "the installer installed over a running game"
+# In place (_?=), so it is this process that answers.
+wine "$installed/uninstall.exe" /S "_?=$(winepath -w "$installed")" >"$tmp/uninstall1.log" 2>&1
+status=$?
+[ "$status" = 2 ] || fail "the uninstaller under a running game: status $status, wanted 2"
+[ -f "$installed/poker.exe" ] || fail "the uninstaller took the running game's files"
+"$tmp/close_window" "$game"
+wait_exit "$game_pid" 5 || fail "the installed game did not close"
+game_pid=""
+
+# --- The installer as a player meets it: Enter through its pages (Next, I
+# Agree, Install); the last one's Finish starts the game with --saves.
+(cd "$tmp" && exec wine "$setup" >"$tmp/setup3.log" 2>&1) &
+setup_pid=$!
+setup_window() {
+    setup_win=$(xdotool search --name "^Poker $version Setup\$" 2>/dev/null | head -n1)
+    [ -n "$setup_win" ]
+}
+if wait_for 20 setup_window; then
+    for page in welcome licence folder; do
+        sleep 1
+        xdotool windowfocus --sync "$setup_win" key Return
+    done
+    wait_for 20 test -f "$installed/README.txt" || fail "the installer's pages installed nothing"
+    sleep 1
+    xdotool windowfocus --sync "$setup_win" key Return
+    wait_exit "$setup_pid" 10 || fail "Finish did not end the installer"
+    if wait_for 20 find_game; then
+        pgrep -af 'Poker.poker\.exe' | grep -q -- '--saves' ||
+            fail "the finish page started the game as: $(pgrep -af 'poker\.exe' | tr '\n' '|')"
+        "$tmp/close_window" "$game"
+        wait_for 5 eval '! find_game' || fail "the game the finish page started did not close"
+    else
+        fail "the finish page did not start the game"
+    fi
+else
+    fail "the installer showed no window"
+fi
+kill "$setup_pid" 2>/dev/null
+
 # --- The uninstaller: its own files go, the saves stay. ---------------------
 wine "$installed/uninstall.exe" /S >"$tmp/uninstall.log" 2>&1
 # It runs from a copy of itself and returns at once; wait for the copy's work.
 wait_for 20 eval '[ ! -e "$installed" ]' || fail "the uninstaller left $(ls "$installed" 2>&1 | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
-diff -r "$here/replay/press_game.after" "$saves" >/dev/null 2>&1 || fail "the uninstaller touched the saves"
+# (The games run above kept their window settings there too.)
+diff -r -x window "$here/replay/press_game.after" "$saves" >/dev/null 2>&1 || fail "the uninstaller touched the saves"
 
 [ "$failures" = 0 ] && echo "windows package test passed"
 [ "$failures" = 0 ]

@@ -11,7 +11,7 @@ for exe in poker.exe poker-headless.exe; do
     [ -f "$dir/$exe" ] || { echo "SKIP: $dir/$exe was not built"; exit 77; }
 done
 dir=$(realpath "$dir")
-for tool in Xvfb xdotool xwininfo import compare cc; do
+for tool in Xvfb xdotool xwininfo import compare cc x86_64-w64-mingw32-gcc; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -45,12 +45,13 @@ appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Roaming'
 settings=$appdata/Poker/window
 rm -f "$settings"
 
-# The expected title: the headless runner's screenshot at its first key wait.
+# The expected title and bet screen: the headless runner's screenshots.
 mkdir -p "$tmp/shots" "$tmp/saves"
-echo '<shot:title>' >"$tmp/title.keys"
+echo '<shot:title> x <enter> <shot:bet>' >"$tmp/title.keys"
 (cd "$tmp/saves" && wine "$dir/poker-headless.exe" --seed 1 --keys "$tmp/title.keys" \
     --shots "$tmp/shots" >/dev/null 2>&1)
-[ -f "$tmp/shots/title.png" ] || die "the headless runner made no title.png"
+[ -f "$tmp/shots/title.png" ] && [ -f "$tmp/shots/bet.png" ] ||
+    die "the headless runner made no title.png or bet.png"
 
 find_window() {
     window=$(xdotool search --name '^Poker$' 2>/dev/null | head -n1)
@@ -71,23 +72,27 @@ start_poker() {
 keys() {
     xdotool windowfocus --sync "$window" key --delay 40 "$@"
 }
-# The client area's place and size, as the window last drew itself whole.
+# The client area's place and size, and the picture's place in it, as the
+# window last drew itself whole.
 client() {
-    read -r _ cx cy cw ch _ < <(grep '^client' "$log" | tail -n1)
+    local _w _m
+    read -r _ cx cy cw ch _w _ _ _ _ _m _ _ lx ly lw lh < <(grep '^client' "$log" | tail -n1)
 }
 client_is() {
     client
     [ "$cw" = "$1" ] && [ "$ch" = "$2" ]
 }
-# The picture inside the client area, by the letterbox rule, back at 640x480.
+# The picture where the window says it put it, back at 640x480; in the sharp
+# look at a whole factor, by the letterbox rule, too.
 shot_picture() {
     client
-    local f=$((cw / 640 < ch / 480 ? cw / 640 : ch / 480))
-    [ "$f" -ge 1 ] || return 1
-    local w=$((640 * f)) h=$((480 * f))
-    px=$((cx + (cw - w) / 2)) py=$((cy + (ch - h) / 2)) pw=$w ph=$h
+    px=$((cx + lx)) py=$((cy + ly)) pw=$lw ph=$lh
+    if [ "${2:-sharp}" = sharp ]; then
+        local f=$((cw / 640 < ch / 480 ? cw / 640 : ch / 480))
+        [ "$pw" = $((640 * f)) ] && [ "$ph" = $((480 * f)) ] || return 1
+    fi
     import -window root "$tmp/root.png" 2>/dev/null || return 1
-    convert "$tmp/root.png" -crop "${w}x${h}+${px}+${py}" +repage -sample '640x480!' \
+    convert "$tmp/root.png" -crop "${pw}x${ph}+${px}+${py}" +repage -sample '640x480!' \
         "$1" 2>/dev/null
 }
 # Pixel for pixel the headless runner's title.
@@ -143,10 +148,12 @@ started=$(now_ms)
 viewable() { xwininfo -id "$window" 2>/dev/null | grep -q IsViewable; }
 wait_for 2 eval '! viewable' || fail "the window was still up 2 s after the close button"
 echo "window gone $(($(now_ms) - started)) ms after the close button"
-if wait_exit "$poker_pid" 5; then
+# The process goes with its window, not a second or two later.
+if wait_exit "$poker_pid" 2; then
     [ "$exit_status" = 0 ] || fail "the close button: exit status $exit_status, wanted 0"
+    echo "process gone $(($(now_ms) - started)) ms after the close button"
 else
-    fail "the close button did not end the game within 5 s"
+    fail "the close button did not end the game within 2 s"
 fi
 poker_pid=""
 [ "$(cat "$settings" 2>/dev/null)" = "640 480 0" ] ||
@@ -165,13 +172,22 @@ wait_for 15 shows_table || {
     cp "$tmp/table.png" "${TMPDIR:-/tmp}/windows_window_table.png" 2>/dev/null
 }
 # The hold phase ignores these, so each key's codes show in the log without
-# changing the screen. F2 is the narrator's (say it again) and sends none.
+# changing the screen. The function keys are the window's and send none.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
     Prior Next Insert Delete F1 F2 F10 KP_Up KP_Delete alt+Return
 wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
 wait_for 10 shows_table || fail "in full screen the table is not whole"
 keys alt+Return
 wait_for 10 client_is 1000 750 || fail "full screen left: client ${cw}x${ch}, wanted 1000x750"
+grep '^client' "$log" | tail -n1 | grep -q ' maximised 0 ' || fail "a window never maximised says it is"
+# The window's own keys as the shared table has them (every toggle twice, so
+# it ends as it began); Ctrl+F5 and Alt+F3 are no one's and do nothing.
+keys F4 F4 shift+F4 shift+F4 shift+F4 F5 F6 F7 F8 F9 shift+F9 F10 F10 shift+F10 \
+    shift+F11 shift+F11 F12 F12 shift+F12 ctrl+F12 Control_L ctrl+F5 alt+F3 F11
+wait_for 10 client_is 1280 1024 || fail "F11 did not go to full screen"
+keys F11
+wait_for 10 client_is 1000 750 || fail "F11 again did not give the window back: client ${cw}x${ch}"
+wait_for 10 shows_table || fail "after the window's keys the table is not whole"
 # Esc ends the hold phase (the dealer draws), then the banner, then leaves
 # from the in-game menu.
 for ((i = 0; i < 40; i++)); do
@@ -185,8 +201,8 @@ else
     fail "Esc did not end the game within 20 s"
 fi
 poker_pid=""
-expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 72 0 83 27"
-got=$(grep -v '^client' "$tmp/round.log" | tr '\n' ' ')
+expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 83 27"
+got=$(grep -v -e '^client' -e '^command' -e '^key ' "$tmp/round.log" | tr '\n' ' ')
 case "$got" in
 "$expected "*) ;;
 *) fail "key codes: got '$got', wanted '$expected' then more 27s" ;;
@@ -194,7 +210,11 @@ esac
 for code in ${got#"$expected "}; do
     [ "$code" = 27 ] || { fail "after the first Esc only Esc was sent, got '$got'"; break; }
 done
-[ "$(cat "$settings" 2>/dev/null)" = "1000 750 0" ] ||
+commands=$(sed -n 's/^command //p' "$tmp/round.log" | tr '\n' '|')
+want="F1|F2|F10|Alt+Enter or F11|Alt+Enter or F11|F4|F4|Shift+F4|Shift+F4|Shift+F4|F5|F6|F7|F8|F9|Shift+F9|"
+want+="F10|F10|Shift+F10|Shift+F11|Shift+F11|F12|F12|Shift+F12|Ctrl+F12|Ctrl|Alt+Enter or F11|Alt+Enter or F11|"
+[ "$commands" = "$want" ] || fail "the window's keys: got '$commands', wanted '$want'"
+[ "$(head -n1 "$settings" 2>/dev/null)" = "1000 750 0" ] ||
     fail "remembered '$(cat "$settings" 2>/dev/null)' after the round, wanted '1000 750 0'"
 
 # --- Spoken play and presses. ----------------------------------------------
@@ -208,14 +228,14 @@ wait_for 10 shows_title || fail "with --speak the title is not the headless one"
 # Clicks on the picture's pixels, through the letterbox of the 1000x750 window.
 click() {
     client
-    xdotool mousemove --sync $((px + $1)) $((py + $2)) click 1
+    xdotool mousemove --sync $((cx + lx + $1)) $((cy + ly + $2)) click 1
     sleep 0.5
 }
 click 320 240 # the title goes on
 # On the main menu the wheel moves the arrow as the arrow keys do: a notch
 # down is Down (two codes), a notch up is Up; the arrow is back on Start Game.
 client
-xdotool mousemove --sync $((px + 320)) $((py + 240)) click 5 click 4
+xdotool mousemove --sync $((cx + lx + 320)) $((cy + ly + 240)) click 5 click 4
 sleep 0.5
 click 300 40  # Start Game
 keys 1 Return # the bet is typed
@@ -248,6 +268,143 @@ wait_exit "$poker_pid" 5 || fail "the close button did not end the game in full 
 poker_pid=""
 [ "$(cat "$settings" 2>/dev/null)" = "1000 750 1" ] ||
     fail "closed in full screen it remembered '$(cat "$settings" 2>/dev/null)', wanted '1000 750 1'"
+
+# --- Maximised, remembered: it opens so, and keeps its own size for after.
+printf '1000 750 0\nmaximised=1\n' >"$settings"
+# (With no window manager Wine leaves a maximised window at its size: the
+# state is what can be seen here.)
+start_poker "$tmp/maximised.log"
+grep '^client' "$tmp/maximised.log" | tail -n1 | grep -q ' maximised 1 ' ||
+    fail "the remembered maximised window opened as: $(grep '^client' "$tmp/maximised.log" | tail -n1)"
+wait_for 10 shows_title || fail "maximised, the title is not the headless one"
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the maximised game"
+poker_pid=""
+[ "$(tr '\n' '|' <"$settings" 2>/dev/null)" = "1000 750 0|maximised=1|" ] ||
+    fail "closed maximised it remembered '$(tr '\n' '|' <"$settings" 2>/dev/null)'"
+
+# --- The looks: F3 goes sharp, smooth, scan lines and round again. ---------
+picture_is() {
+    client
+    [ "$lx $ly $lw $lh" = "$*" ]
+}
+# The picture as the window shows it, at its own size.
+crop_picture() {
+    client
+    import -window root "$tmp/root.png" 2>/dev/null &&
+        convert "$tmp/root.png" -crop "${lw}x${lh}+$((cx + lx))+$((cy + ly))" +repage "$1"
+}
+rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/'; }
+echo "1000 750 0" >"$settings"
+start_poker "$tmp/looks.log"
+wait_for 10 shows_title || fail "before F3 the title is not the headless one"
+# Smooth fills the window at 4:3, blended: nearer the headless title scaled
+# up with blending than to it scaled up pixel by pixel, and not equal to that.
+keys F3
+wait_for 10 picture_is 0 0 1000 750 || fail "smooth: the picture at $lx,$ly ${lw}x${lh}"
+sleep 0.5
+crop_picture "$tmp/smooth.png"
+convert "$tmp/shots/title.png" -filter Triangle -resize '1000x750!' "$tmp/blended.png"
+convert "$tmp/shots/title.png" -sample '1000x750!' "$tmp/nearest.png"
+blended=$(rmse "$tmp/smooth.png" "$tmp/blended.png")
+nearest=$(rmse "$tmp/smooth.png" "$tmp/nearest.png")
+awk -v b="$blended" -v n="$nearest" 'BEGIN { exit !(b < n && n > 0) }' ||
+    fail "smooth is not blended: off a blended scaling by $blended, off a plain one by $nearest"
+# Scan lines need two window rows a picture row: at 1000x750 the picture is
+# sharp and the note line says so, in its yellow.
+keys F3
+wait_for 10 shows_title || fail "scan lines without room: the picture is not the sharp title"
+yellow=$(convert "$tmp/root.png" -crop "${cw}x${ch}+${cx}+${cy}" +repage -fill black \
+    +opaque '#FFFF55' -format '%[fx:mean*w*h]' info: 2>/dev/null)
+awk -v y="${yellow:-0}" 'BEGIN { exit !(y > 50) }' || fail "no note says scan lines need room"
+# In full screen (twice the size) each picture row is two rows: the first as
+# sharp draws it, the second darker.
+keys alt+Return
+wait_for 10 picture_is 0 32 1280 960 || fail "scan lines in full screen: picture at $lx,$ly ${lw}x${lh}"
+sleep 0.5
+crop_picture "$tmp/lines.png"
+checked=0
+for ((y = 0; y < 480 && checked < 6; y += 7)); do
+    [ "$(convert "$tmp/shots/title.png" -crop "640x1+0+$y" +repage -format '%[fx:mean>0.02]' info:)" = 1 ] ||
+        continue
+    convert "$tmp/shots/title.png" -crop "640x1+0+$y" +repage -sample '1280x1!' "$tmp/row.png"
+    convert "$tmp/lines.png" -crop "1280x1+0+$((2 * y))" +repage "$tmp/upper.png"
+    convert "$tmp/lines.png" -crop "1280x1+0+$((2 * y + 1))" +repage "$tmp/lower.png"
+    [ "$(compare -metric AE "$tmp/upper.png" "$tmp/row.png" null: 2>&1)" = 0 ] ||
+        fail "scan lines: window row $((2 * y)) is not picture row $y"
+    lower=$(convert "$tmp/lower.png" -format '%[fx:mean]' info:)
+    upper=$(convert "$tmp/upper.png" -format '%[fx:mean]' info:)
+    awk -v l="$lower" -v u="$upper" 'BEGIN { exit !(l < u) }' ||
+        fail "scan lines: window row $((2 * y + 1)) is not darker than the row above"
+    checked=$((checked + 1))
+done
+[ "$checked" = 6 ] || fail "scan lines: only $checked rows of the title to check"
+keys F3
+wait_for 10 shows_title || fail "F3 after scan lines is not sharp again"
+keys alt+Return
+wait_for 10 client_is 1000 750 || fail "full screen left: client ${cw}x${ch}"
+grep -q '^look=' "$settings" 2>/dev/null && fail "a look went round to sharp but is kept as $(cat "$settings")"
+
+# --- The key bar comes after a click, on the screens that take typing. ------
+grep -q '^key ' "$tmp/looks.log" && fail "a key bar before any click"
+click 320 240 # the title goes on; the main menu takes no typing: no bar
+keys Return   # Start Game: the bet screen
+bar_key() {
+    read -r _ kx ky kw kh _ < <(grep -E "^key [0-9]+ [0-9]+ [0-9]+ [0-9]+ $1\$" "$tmp/looks.log" | tail -n1)
+    [ -n "${kx:-}" ]
+}
+if wait_for 10 bar_key Enter; then
+    for label in 1 0 Bksp Esc Look "Say again" "Full screen"; do
+        bar_key "$label" || fail "the bet screen's bar has no '$label' key"
+    done
+    [ "$kw" -ge 24 ] && [ "$kh" -ge 24 ] || fail "bar keys of ${kw}x${kh}, under 24x24"
+    wait_for 10 eval 'shot_picture "$tmp/bet.png" && [ "$(compare -metric AE "$tmp/bet.png" "$tmp/shots/bet.png" null: 2>&1)" = 0 ]' ||
+        fail "with the bar the bet screen is not the headless one"
+    : >"$tmp/bar.mark"
+    for label in 1 Enter; do
+        bar_key "$label"
+        xdotool mousemove --sync $((cx + kx + kw / 2)) $((cy + ky + kh / 2)) click 1
+        sleep 0.5
+    done
+    wait_for 15 shows_table || fail "the bar's 1 and Enter did not bet"
+    got=$(sed -n '/^press 320 240/,$p' "$tmp/looks.log" | grep -E '^[0-9]+$' | tr '\n' ' ')
+    [ "$got" = "13 49 13 " ] || fail "the bar typed '$got', wanted Enter (the key), 1, Enter"
+else
+    fail "no key bar on the bet screen after a click"
+fi
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the game after the bar"
+poker_pid=""
+
+# --- A start-up error as a player meets it (started from the Start menu or
+# Explorer: no console, no stderr) is shown in a message box until OK; with
+# stderr redirected (a script) it goes there and the program ends at once.
+x86_64-w64-mingw32-gcc -municode -O2 -Wall -Wextra "$(dirname "$0")/windows_launch.c" \
+    -o "$tmp/launch.exe" || die "cannot build the launcher"
+: >"$tmp/message.log"
+(cd "$tmp/saves" && exec env POKER_KEY_LOG="$(winepath -w "$tmp/message.log" 2>/dev/null)" \
+    wine "$tmp/launch.exe" "$(winepath -w "$dir/poker.exe")" --no-such-flag >/dev/null 2>&1) &
+poker_pid=$!
+if wait_for 15 find_window; then
+    grep -qx "message poker: unknown argument '--no-such-flag'" "$tmp/message.log" ||
+        fail "the message box said: $(cat "$tmp/message.log")"
+    sleep 1
+    kill -0 "$poker_pid" 2>/dev/null || fail "the program ended before OK was pressed"
+    keys Return
+    if wait_exit "$poker_pid" 5; then
+        [ "$exit_status" = 2 ] || fail "after the message box: status $exit_status, wanted 2"
+    else
+        fail "OK in the message box did not end the program"
+    fi
+else
+    fail "no message box for a bad flag: $(cat "$tmp/message.log")"
+fi
+poker_pid=""
+(cd "$tmp/saves" && wine "$dir/poker.exe" --no-such-flag >"$tmp/flag.out" 2>"$tmp/flag.err")
+status=$?
+[ "$status" = 2 ] || fail "a bad flag with stderr redirected: status $status, wanted 2"
+tr -d '\r' <"$tmp/flag.err" | grep -qx "poker: unknown argument '--no-such-flag'" ||
+    fail "a bad flag with stderr redirected said: $(cat "$tmp/flag.err")"
 
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]

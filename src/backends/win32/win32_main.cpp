@@ -19,25 +19,29 @@
 static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again).\n"
+    "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
+    "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
+    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours; README.txt lists\n"
+    "every key).\n"
     "  --speak             say every screen aloud through the Windows speech API\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
 
 // A program with a window has no console of its own: messages (--help, a bad
-// flag) go to the console it was started from, if any, unless they are redirected.
-static void attach_console()
+// flag) go to the console it was started from, if any, unless they are
+// redirected. False when stderr goes nowhere anyone reads.
+static bool attach_console()
 {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE), err = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     bool have_out = out && out != INVALID_HANDLE_VALUE;
-    bool have_err = err && err != INVALID_HANDLE_VALUE;
+    bool have_err = stderr_is_read();
     if ((have_out && have_err) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
+        return have_err;
     if (!have_out)
         std::freopen("CONOUT$", "w", stdout);
     if (!have_err)
         std::freopen("CONOUT$", "w", stderr);
+    return true;
 }
 
 // The arguments as UTF-8, whatever the system's code page.
@@ -54,7 +58,7 @@ static std::vector<std::string> utf8_arguments()
 
 int main(int, char**)
 {
-    attach_console();
+    bool stderr_seen = attach_console();
     std::vector<std::string> words = utf8_arguments();
     std::vector<char*> argv;
     for (std::string& w : words)
@@ -62,14 +66,21 @@ int main(int, char**)
     int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
+    // A flag or a saves folder that will not do is said in a message box too.
+    if (!stderr_seen)
+        catch_stderr();
     window_flags flags;
     int status = take_window_flags(info, argc, argv.data(), flags);
+    if (status > 0)
+        show_startup_error(caught_stderr());
     if (status >= 0)
         return status;
     win32_window window;
     std::string why;
     if (!window.open(why)) {
-        std::fprintf(stderr, "poker: cannot open a window: %s\n", why.c_str());
+        std::string text = "poker: cannot open a window: " + why + "\n";
+        std::fputs(text.c_str(), stderr);
+        show_startup_error(text);
         return 1;
     }
     platform_start(&window);

@@ -1,5 +1,5 @@
-// The window backend: the window, presents made only while the game waits,
-// the message pump and the clock.
+// The window backend: opening and closing the window with the shell's sizes
+// and settings, its messages, full screen, and presses.
 #include "backends/win32/win32_window.h"
 #include "access/access.h"
 #include "platform/clock.h"
@@ -9,23 +9,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 
 namespace {
 
+// The installer finds a running game by it (cmake/windows_installer.nsi).
 const wchar_t window_class[] = L"PokerWindow";
-
-// The largest whole factor at which the screen fits the given area (at least 1).
-int whole_factor(int width, int height)
-{
-    return std::max(1, std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT));
-}
-
-// Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
-DWORD ms_until(long long due, long long now)
-{
-    return due > now ? static_cast<DWORD>((due - now + 999) / 1000) : 0;
-}
 
 win32_window* the_window = nullptr;
 
@@ -46,15 +35,17 @@ BOOL WINAPI on_console_signal(DWORD)
     return TRUE;
 }
 
-}  // namespace
-
-long long win32_window::now_us() const
+// Windows' own "Show animations in Windows" switch, off: the calm look is
+// asked for, as the shell hears it from the environment.
+void calm_if_windows_asks()
 {
-    LARGE_INTEGER c;
-    QueryPerformanceCounter(&c);
-    long long t = c.QuadPart - start_count;
-    return t / counter_hz * 1000000 + t % counter_hz * 1000000 / counter_hz;
+    BOOL animations = TRUE;
+    if (!std::getenv("POKER_REDUCED_MOTION") &&
+        SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animations, 0) && !animations)
+        _putenv_s("POKER_REDUCED_MOTION", "1");
 }
+
+}  // namespace
 
 bool win32_window::open(std::string& why)
 {
@@ -71,7 +62,8 @@ bool win32_window::open(std::string& why)
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof wc;
-    wc.style = CS_HREDRAW | CS_VREDRAW;
+    // A DC of its own: taken once, with no visible region worked out anew each present.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
@@ -84,28 +76,23 @@ bool win32_window::open(std::string& why)
 
     const DWORD style = WS_OVERLAPPEDWINDOW;
     RECT work {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    bool have_work = SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0;
+    usable_area desk;
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        desk = {true, work.right - work.left, work.bottom - work.top};
+    calm_if_windows_asks();
+    shell.open();
+    shell.set_typist(type_code);
+    speech_rate = shell.settings().speech_rate;
+    opening_size size = shell.opening(desk);
+    // The frame and title bar count too: a default size steps down to fit them.
     RECT frame {0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    int frame_w = frame.right - frame.left, frame_h = frame.bottom - frame.top;
-    int work_w = work.right - work.left, work_h = work.bottom - work.top;
-    // The frame and title bar count too.
-    int f = have_work ? whole_factor(work_w - frame_w, work_h - frame_h) : 1;
-    int width = SCREEN_WIDTH * f, height = SCREEN_HEIGHT * f;
-    // The size of the last run, unless the display has shrunk since.
-    window_settings saved;
-    bool have_saved = load_window_settings(saved);
-    if (have_saved)
-        speech_rate = saved.speech_rate;
-    bool use_saved = have_saved &&
-        (!have_work || (saved.width + frame_w <= work_w && saved.height + frame_h <= work_h));
-    if (use_saved) {
-        width = saved.width;
-        height = saved.height;
-    }
-    int outer_w = width + frame_w, outer_h = height + frame_h;
-    int x = work.left + std::max(0, (work_w - outer_w) / 2);
-    int y = work.top + std::max(0, (work_h - outer_h) / 2);
+    int width = size.width, height = size.height;
+    step_down_for_frame(size, desk, -frame.top, -frame.left, frame.bottom, frame.right, width,
+                        height);
+    int outer_w = width + frame.right - frame.left, outer_h = height + frame.bottom - frame.top;
+    int x = work.left + std::max(0, (desk.width - outer_w) / 2);
+    int y = work.top + std::max(0, (desk.height - outer_h) / 2);
     the_window = this;
     window = CreateWindowExW(0, window_class, L"Poker", style, x, y, outer_w, outer_h, nullptr,
                              nullptr, instance, nullptr);
@@ -114,13 +101,15 @@ bool win32_window::open(std::string& why)
         why = "cannot create the window";
         return false;
     }
+    window_dc = GetDC(window);
     DEVMODEW mode {};
     mode.dmSize = sizeof mode;
     if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
         mode.dmDisplayFrequency >= 30 && mode.dmDisplayFrequency <= 240)
         frame_us = 1000000 / static_cast<long long>(mode.dmDisplayFrequency);
-    ShowWindow(window, SW_SHOWNORMAL);
-    if (use_saved && saved.fullscreen)
+    // Maximised as it was left; its own size is what it goes back to.
+    ShowWindow(window, size.maximised && !size.fullscreen ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (size.fullscreen)
         set_fullscreen(true);
     SetForegroundWindow(window);
     console_target = window;
@@ -132,24 +121,23 @@ bool win32_window::open(std::string& why)
 void win32_window::close()
 {
     if (window && opened) {
-        window_settings s;
-        s.speech_rate = speech_rate;
-        s.fullscreen = fullscreen;
-        RECT r {0, 0, 0, 0};
-        if (fullscreen) {
-            r = windowed.rcNormalPosition;
-            RECT frame {0, 0, 0, 0};
-            AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-            r.right -= frame.right - frame.left;
-            r.bottom -= frame.bottom - frame.top;
-        } else {
-            GetClientRect(window, &r);
-        }
-        s.width = r.right - r.left;
-        s.height = r.bottom - r.top;
-        if (s.width >= SCREEN_WIDTH && s.height >= SCREEN_HEIGHT && !IsIconic(window))
-            save_window_settings(s);
+        shell.settings().speech_rate = speech_rate;
+        // The size outside full screen and maximising: the placement's own.
+        WINDOWPLACEMENT place {};
+        place.length = sizeof place;
+        if (fullscreen)
+            place = windowed;
+        else
+            GetWindowPlacement(window, &place);
+        bool maximised = place.showCmd == SW_SHOWMAXIMIZED ||
+            (place.showCmd == SW_SHOWMINIMIZED && (place.flags & WPF_RESTORETOMAXIMIZED));
+        RECT r = place.rcNormalPosition;
+        RECT frame {0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        shell.close((r.right - r.left) - (frame.right - frame.left),
+                    (r.bottom - r.top) - (frame.bottom - frame.top), fullscreen, maximised);
     }
+    drop_target();
     opened = false;
     console_target = nullptr;
     // The program ends next and the system takes the window with it: gone at
@@ -171,7 +159,7 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         closed = true;
         return 0;
     case WM_SIZE:
-        place_picture();
+        drop_target();  // one of the new size at the next present
         return 0;
     case WM_GETMINMAXINFO: {
         // Mended: any smaller and the scaled picture would drop one-pixel lines.
@@ -183,26 +171,41 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         return 0;
     }
     case WM_ERASEBKGND:
-        return 1;  // the paint covers every pixel, borders included
+        return 1;  // the shell's drawing covers every pixel, borders included
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        paint_all(dc);
+        paint(dc, ps.rcPaint);
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        // Alt+Enter is the window's own; F10 arrives here and is a key.
-        if (w == VK_RETURN) {
-            if (!(l & (1 << 30)))
-                set_fullscreen(!fullscreen);
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+        if (down)
+            pointer_hidden = fullscreen;
+        window_command c;
+        switch (window_key_for(message, w, l, c)) {
+        case window_key::window:
+            // Held down it does its work once.
+            if (c != window_command::none && !(down && (l & (1 << 30))))
+                window_command_key(c);
             return 0;
-        }
-        if (w == VK_F10) {
-            push_keys_for_key(w);
-            return 0;
+        case window_key::system:
+            break;
+        case window_key::game:
+            // Alt with a key is the system's (the system menu); F10 and
+            // Alt+Enter are the window's above.
+            if (message == WM_KEYDOWN)
+                push_keys_for_key(w);
+            if (message == WM_KEYDOWN || message == WM_KEYUP)
+                return 0;
+            break;
         }
         break;
+    }
     case WM_SYSCHAR:
         if (w == '\r')
             return 0;  // no beep for Alt+Enter
@@ -212,20 +215,11 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         if ((w & 0xFFF0) == SC_KEYMENU)
             return 0;
         break;
-    case WM_KEYDOWN:
-        pointer_hidden = fullscreen;
-        // F2 is the narrator's (the whole screen said again); the game never sees it.
-        if (w == VK_F2) {
-            if (!(l & (1 << 30)))
-                narrator_repeat();
-            return 0;
-        }
-        push_keys_for_key(w);
-        return 0;
     case WM_CHAR:
         push_keys_for_char(w);
         return 0;
     case WM_LBUTTONDOWN:
+        forget_ctrl_alone();
         press(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
         return 0;
     case WM_MOUSEMOVE:
@@ -262,6 +256,16 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
     return DefWindowProcW(window, message, w, l);
 }
 
+// A key of the window's own: the shell does the looks, says the screen
+// again and hands the rest to whoever took it on (speech, sound...); the
+// full screen is the window's to do.
+void win32_window::window_command_key(window_command c)
+{
+    log_command(c);
+    if (shell.run(c, millis()) == window_command::full_screen)
+        set_fullscreen(!fullscreen);
+}
+
 void win32_window::set_fullscreen(bool on)
 {
     if (on == fullscreen)
@@ -287,128 +291,45 @@ void win32_window::set_fullscreen(bool on)
     // moves (presses play the game too).
     pointer_hidden = on;
     SetCursor(on ? nullptr : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-    place_picture();
+    drop_target();
 }
 
-// A click through the letterbox and the scale onto the picture, and from
-// there through the screen's press zones into the key queue.
+// A click: on the key bar it types the key's codes; on the picture, through
+// the place and the scale, it goes to the screen's press zones.
 void win32_window::press(int client_x, int client_y)
 {
-    int dx = client_x - picture.left, dy = client_y - picture.top;
-    int pw = picture.right - picture.left, ph = picture.bottom - picture.top;
-    if (dx < 0 || dy < 0 || dx >= pw || dy >= ph)
+    if (!fetch_target())
         return;
-    // The same pixel the drawing put there.
-    int x = dx * SCREEN_WIDTH / pw, y = dy * SCREEN_HEIGHT / ph;
-    log_press(x, y, press_at(x, y));
+    bool first = !shell.pointer_was_used();
+    int codes = -1;
+    window_command left = shell.press(client_x, client_y, &codes);
+    int x, y;
+    if (codes >= 0 && shell.screen_point(client_x, client_y, &x, &y))
+        log_press(x, y, codes);
+    if (left == window_command::full_screen)
+        set_fullscreen(!fullscreen);
+    // After the press: it was meant for the picture as it stood.
+    if (first)
+        make_room_for_keybar();
 }
 
-void win32_window::take_messages()
+// The first click: a window with no room below its picture grows by the key
+// bar's band where the work area allows, so the picture keeps its scale;
+// where it cannot, the picture steps down on the screens that take typing.
+void win32_window::make_room_for_keybar()
 {
-    MSG m;
-    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-        if (m.message == WM_QUIT) {
-            closed = true;
-            continue;
-        }
-        TranslateMessage(&m);
-        DispatchMessageW(&m);
-    }
-}
-
-bool win32_window::wait_messages(DWORD ms)
-{
-    // Nothing runs while it waits: the thread sleeps until a message or the time.
-    return MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) !=
-        WAIT_TIMEOUT;
-}
-
-void win32_window::check_closed() const
-{
-    if (closed)
-        throw program_end {0};
-}
-
-void win32_window::wait_for_key()
-{
-    take_messages();
-    check_closed();
-    if (dirty())
-        present();
-    while (queued_keys() == 0) {
-        wait_messages(INFINITE);
-        take_messages();
-        check_closed();
-        if (dirty())
-            present();
-    }
-}
-
-void win32_window::idle()
-{
-    int before = queued_keys();
-    take_messages();
-    check_closed();
-    if (dirty() && now_us() >= next_frame)
-        present();
-    if (queued_keys() != before)
+    int grow = shell.growth_for_bar();
+    if (grow <= 0 || fullscreen || IsZoomed(window) || IsIconic(window))
         return;
-    // Nothing new. While the game draws (an animation) a short rest keeps
-    // its pace. While it only polls, the clock it reads cannot move before
-    // the next tick, so rest until then, or until a message or a due present
-    // comes first: busy waits behave as written and cost next to nothing.
-    unsigned long generation = framebuffer_generation();
-    bool drawing = generation != idle_generation;
-    idle_generation = generation;
-    if (drawing) {
-        wait_messages(1);
+    RECT outer {0, 0, 0, 0}, work {0, 0, 0, 0};
+    GetWindowRect(window, &outer);
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
         return;
-    }
-    long long since_start_ms = now_us() / 1000;
-    DWORD timeout = static_cast<DWORD>(CLOCK_TICK_MS - since_start_ms % CLOCK_TICK_MS);
-    if (dirty())
-        timeout = std::min<DWORD>(timeout, std::max<DWORD>(1, ms_until(next_frame, now_us())));
-    wait_messages(timeout);
-    take_messages();
-    check_closed();
-}
-
-// The banner and the broke screen draw a whole pass and then poll the keys,
-// over and over with no pause. Only the picture at each display frame can be
-// seen, so each pass is shown at the next frame and the program rests until
-// then: one pass, one present and one wake-up a frame.
-void win32_window::idle_polling_keys()
-{
-    unsigned long generation = framebuffer_generation();
-    if (generation == idle_generation) {
-        idle();
+    int h = outer.bottom - outer.top + grow;
+    if (h > work.bottom - work.top)
         return;
-    }
-    idle_generation = generation;
-    int before = queued_keys();
-    // The queue is looked at only when the wait says something came: under
-    // Wine each look is a call to its server, once a frame for nothing.
-    bool look = true;  // until a wait has timed out with the queue empty
-    for (DWORD left; (left = ms_until(next_frame, now_us())) > 0;) {
-        look = wait_messages(left);
-        if (!look)
-            continue;
-        take_messages();
-        look = false;
-        check_closed();
-        if (queued_keys() != before)
-            return;  // the program reads it at once: no need to show this pass
-    }
-    if (look) {
-        take_messages();
-        check_closed();
-        if (queued_keys() != before)
-            return;
-    }
-    if (dirty())
-        present();
+    // Still on the work area: up as far as the growth would pass its foot.
+    int y = std::max<int>(work.top, std::min<int>(outer.top, work.bottom - h));
+    SetWindowPos(window, nullptr, outer.left, y, outer.right - outer.left, h,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
-
-long win32_window::millis() { return static_cast<long>(now_us() / 1000); }
-
-long win32_window::seconds_of_day() { return static_cast<long>(std::time(nullptr)); }
