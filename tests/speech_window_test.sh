@@ -112,6 +112,44 @@ EOF
     [ "$(cut -d' ' -f4 "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)" = 40 ] ||
         fail "the speech rate was not remembered: '$(cat "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)'"
     [ -s "$tmp/poker.err" ] && fail "with a speech service stderr was: $(cat "$tmp/poker.err")"
+
+    # --- No flag: F4 switches speech on, by voice, and it is remembered. ------
+    : >"$tmp/said.txt"
+    start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    sleep 1
+    [ -s "$tmp/said.txt" ] && fail "speech was on before F4: $(tr '\n' '|' <"$tmp/said.txt")"
+    keys F4
+    hear "Speech on"
+    # The screen as it stands, then the keys' answers.
+    hear "Press any key..."
+    keys shift+F4
+    hear "Full speech"
+    keys space
+    hear "Start Game, 1 of 5"
+    hear "Up and Down move the arrow; Enter chooses; Esc goes back."
+    keys x
+    hear "Up and Down move the arrow; Enter chooses; Esc goes back"
+    keys F7
+    hear "No bet made yet"
+    keys Escape
+    hear "Goodbye!"
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Goodbye!"
+    poker_pid=""
+    grep -q 'speech=1' "$XDG_CONFIG_HOME/poker/window" && grep -q 'verbosity=full' "$XDG_CONFIG_HOME/poker/window" ||
+        fail "speech and its verbosity were not remembered: '$(cat "$XDG_CONFIG_HOME/poker/window")'"
+    # Started again with no flag: on, at full; F4 says its word and goes quiet.
+    : >"$tmp/said.txt"
+    start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    hear "Press F4 for speech on or off, F1 for the keys"
+    keys F4
+    hear "Speech off"
+    keys space
+    sleep 1
+    said "Start Game, 1 of 5" && fail "speech went on after F4 switched it off"
+    keys Escape
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Esc"
+    poker_pid=""
+    grep -q 'speech=1' "$XDG_CONFIG_HOME/poker/window" && fail "speech off was not remembered"
     kill "$speechd_pid" 2>/dev/null
     wait "$speechd_pid" 2>/dev/null
     speechd_pid=""
@@ -135,7 +173,8 @@ else
     fail "without a speech service the game did not play on to its end"
 fi
 poker_pid=""
-if [ "$(wc -l <"$tmp/poker.err")" != 1 ] || ! grep -q '^poker: no speech: .*playing on without it$' "$tmp/poker.err"; then
+if [ "$(wc -l <"$tmp/poker.err")" != 1 ] ||
+    ! grep -qx 'poker: No speech service: install speech-dispatcher, or play on without speech' "$tmp/poker.err"; then
     fail "without a speech service stderr was: $(cat "$tmp/poker.err")"
 fi
 

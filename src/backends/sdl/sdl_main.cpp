@@ -4,6 +4,7 @@
 #include "app/window_flags.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/speech_keys.h"
 #include "game.h"
 
 #include <csignal>
@@ -14,12 +15,29 @@
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]] [--speak] [--speak-rate N]",
+    "poker [--saves [DIR]] [--speak] [--speak-rate N] [--verbose]",
     "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines).\n"
+    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines;\n"
+    "F4: speech on or off, remembered, and on by itself when a screen reader runs;\n"
+    "Shift+F4: brief, normal or full speech; F1: the keys of this screen; F5: your\n"
+    "hand; F6: the dealer's; F7: money and bet; F8: the last result; F9 and Shift+F9:\n"
+    "back and on through what was said; Ctrl: stop speaking).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
-    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
+    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n"
+    "  --verbose           say why when no speech service answers\n",
 };
+
+// The speech service, started the first time speech is switched on.
+static std::unique_ptr<sdl_speech> speech_service;
+static int service_rate = 0;
+static bool service_verbose = false;
+
+static speech_sink* open_speech_service()
+{
+    if (!speech_service)
+        speech_service = std::make_unique<sdl_speech>(service_rate, service_verbose);
+    return speech_service.get();
+}
 
 int main(int argc, char** argv)
 {
@@ -38,13 +56,21 @@ int main(int argc, char** argv)
         return 1;
     }
     platform_start(&window);
-    // Every screen in words, through the desktop's speech service.
-    std::unique_ptr<sdl_speech> speech;
+    // Every screen in words, through the desktop's speech service: asked
+    // for, remembered, or because a screen reader runs; F4 switches it.
     if (flags.rate_given)
         window.speech_rate = flags.rate;
-    if (flags.speak)
-        speech = std::make_unique<sdl_speech>(window.speech_rate);
-    access_start(speech.get());
+    service_rate = window.speech_rate;
+    service_verbose = flags.verbose;
+    window_settings saved;
+    load_window_settings(saved);
+    access_start(nullptr);
+    narrator_switchable(open_speech_service);
+    narrator_set_level(narration_level_of(saved.verbosity), false);
+    if (flags.speak || saved.speech || screen_reader_running())
+        narrator_set_speaking(true, false);
+    speech_keys_remember = true;
+    add_window_command_handler(speech_command);
     status = 0;
     try {
         poker_main();
@@ -52,7 +78,7 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
-    speech.reset();
+    speech_service.reset();
     window.close();
     return status;
 }

@@ -2,11 +2,17 @@
 // service Linux screen readers speak through. Without it the game plays on,
 // and a service lost on the way is tried again a little later.
 #include "backends/sdl/sdl_speech.h"
+#include "backends/speech_keys.h"
 
+#include <SDL.h>
+#include <dirent.h>
+
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -26,6 +32,7 @@ struct sdl_speech::channel {
     bool stopping = false;
     bool finished = false;  // the thread has closed its connection and ends
     int rate = 0;           // -100 (slowest) .. 100, 0 the service's own
+    bool verbose = false;   // the library's own words too
 };
 
 namespace {
@@ -48,6 +55,21 @@ void say_speech_is_off(const char* why)
            (reason.back() == ' ' || reason.back() == ':' || reason.back() == '.'))
         reason.pop_back();
     std::fprintf(stderr, "poker: no speech: %s; playing on without it\n", reason.c_str());
+}
+
+// The service never answered: what the player can do about it, and the
+// library's own words only when asked for.
+void say_no_service(const char* why, bool verbose)
+{
+    std::fprintf(
+        stderr, "poker: No speech service: install speech-dispatcher, or play on without speech\n");
+    if (verbose) {
+        std::string reason = why && *why ? why : "no reason given";
+        for (char& c : reason)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        std::fprintf(stderr, "poker: speech-dispatcher: %s\n", reason.c_str());
+    }
 }
 
 // A new screen makes whatever came before it stale: the batches from the last
@@ -116,6 +138,7 @@ void run(std::shared_ptr<sdl_speech::channel> c)
     using clock = std::chrono::steady_clock;
     SPDConnection* speech = nullptr;
     bool said_off = false;  // the loss is on stderr already: one line for it
+    bool ever_connected = false;
     clock::time_point next_try = clock::now();
     std::unique_lock<std::mutex> hold(c->lock);
     // Called and returns with the lock held; what was queued meanwhile is
@@ -124,8 +147,13 @@ void run(std::shared_ptr<sdl_speech::channel> c)
         hold.unlock();
         std::string why;
         speech = connect_speech(why, c->rate);
-        if (!speech && !said_off)
-            say_speech_is_off(why.c_str());
+        if (!speech && !said_off) {
+            if (ever_connected)
+                say_speech_is_off(why.c_str());
+            else
+                say_no_service(why.c_str(), c->verbose);
+        }
+        ever_connected = ever_connected || speech;
         hold.lock();
         said_off = !speech;
         if (!speech) {
@@ -175,9 +203,10 @@ void run(std::shared_ptr<sdl_speech::channel> c)
 
 }  // namespace
 
-sdl_speech::sdl_speech(int rate) : shared(std::make_shared<channel>())
+sdl_speech::sdl_speech(int rate, bool verbose) : shared(std::make_shared<channel>())
 {
     shared->rate = rate;
+    shared->verbose = verbose;
     std::thread(run, shared).detach();
 }
 
@@ -202,4 +231,80 @@ void sdl_speech::speak(const std::vector<utterance>& batch, bool interrupt)
         shared->queue.emplace_back(batch, interrupt);
     }
     shared->wake.notify_all();
+}
+
+namespace {
+bool ctrl_alone = false;  // a Ctrl key is down and nothing else was pressed since
+}
+
+bool sdl_speech_key(const SDL_Event& e)
+{
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP)
+        return false;
+    SDL_Keycode sym = e.key.keysym.sym;
+    bool ctrl_key = sym == SDLK_LCTRL || sym == SDLK_RCTRL;
+    host_key k;
+    if (e.type == SDL_KEYUP) {
+        if (!ctrl_key || !ctrl_alone)
+            return false;
+        ctrl_alone = false;
+        k.ctrl_alone = true;
+        return speech_command(window_command_for(k));
+    }
+    if (!ctrl_key || !e.key.repeat)
+        ctrl_alone = ctrl_key;
+    if (sym < SDLK_F1 || sym > SDLK_F12)
+        return false;
+    k.function = static_cast<int>(sym - SDLK_F1) + 1;
+    SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+    k.shift = (mod & KMOD_SHIFT) != 0;
+    k.ctrl = (mod & KMOD_CTRL) != 0;
+    k.alt = (mod & KMOD_ALT) != 0;
+    window_command c = window_command_for(k);
+    // F2, F3 and the full screen stay the window's own.
+    if (c == window_command::say_again || c == window_command::next_look ||
+        c == window_command::full_screen || c == window_command::high_contrast ||
+        c == window_command::calm)
+        return false;
+    if (!is_speech_command(c))
+        return false;
+    // A held key is said once.
+    if (!e.key.repeat)
+        speech_command(c);
+    return true;
+}
+
+bool screen_reader_running()
+{
+    // GNOME's own switch for its screen reader; a desktop without it says nothing.
+    if (std::FILE* p =
+            popen("gsettings get org.gnome.desktop.a11y.applications screen-reader-enabled "
+                  "2>/dev/null",
+                  "r")) {
+        char answer[16] = "";
+        bool read = std::fgets(answer, sizeof answer, p) != nullptr;
+        pclose(p);
+        if (read && std::strncmp(answer, "true", 4) == 0)
+            return true;
+    }
+    // Orca started by hand, or by another desktop.
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (dirent* d = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
+            continue;
+        std::FILE* f = std::fopen((std::string("/proc/") + d->d_name + "/comm").c_str(), "r");
+        if (!f)
+            continue;
+        char comm[32] = "";
+        if (std::fgets(comm, sizeof comm, f) && std::strcmp(comm, "orca\n") == 0)
+            found = true;
+        std::fclose(f);
+        if (found)
+            break;
+    }
+    closedir(proc);
+    return found;
 }

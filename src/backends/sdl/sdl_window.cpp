@@ -2,6 +2,7 @@
 // the event pump and the clock.
 #include "backends/sdl/sdl_window.h"
 #include "access/access.h"
+#include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/window_fit.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -131,7 +132,9 @@ bool sdl_window::open(std::string& why)
 void sdl_window::close()
 {
     if (window && opened) {
+        // What else is kept there (speech, verbosity) stays as it stands.
         window_settings s;
+        load_window_settings(s);
         s.speech_rate = speech_rate;
         s.look = display_mode_name(picture.mode());
         s.fullscreen = is_fullscreen();
@@ -319,7 +322,12 @@ void sdl_window::handle(const SDL_Event& e)
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             repaint = true;
         break;
+    case SDL_KEYUP:
+        sdl_speech_key(e);
+        break;
     case SDL_KEYDOWN:
+        if (sdl_speech_key(e))
+            break;
         if (is_fullscreen_toggle(e)) {
             if (!e.key.repeat)
                 set_fullscreen(!is_fullscreen());
