@@ -230,7 +230,8 @@ poker_pid=""
 got=$(grep -E '^(press|wheel)' "$tmp/press.log" | tr '\n' '|')
 [ "$got" = "press 320 240 1|wheel 1 2|wheel -1 2|press 300 40 1|" ] || fail "presses: got '$got'"
 if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
-    tr -d '\r' <"$tmp/poker.err" | grep -q '^poker: no speech: .*; playing on without it$'; }; then
+    tr -d '\r' <"$tmp/poker.err" |
+        grep -Eq '^poker: (no speech: .*; playing on without it|No speech service: .*, or play on without speech)$'; }; then
     fail "with --speak stderr was: $(head -n 3 "$tmp/poker.err")"
 fi
 [ -s "$tmp/poker.err" ] && echo "note: $(tr -d '\r' <"$tmp/poker.err")"

@@ -2,6 +2,7 @@
 // the message pump and the clock.
 #include "backends/win32/win32_window.h"
 #include "access/access.h"
+#include "backends/win32/win32_speech.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 
@@ -132,7 +133,9 @@ bool win32_window::open(std::string& why)
 void win32_window::close()
 {
     if (window && opened) {
+        // What else is kept there (speech, verbosity) stays as it stands.
         window_settings s;
+        load_window_settings(s);
         s.speech_rate = speech_rate;
         s.fullscreen = fullscreen;
         RECT r {0, 0, 0, 0};
@@ -212,8 +215,13 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         if ((w & 0xFFF0) == SC_KEYMENU)
             return 0;
         break;
+    case WM_KEYUP:
+        win32_speech_key(message, w, l);
+        break;
     case WM_KEYDOWN:
         pointer_hidden = fullscreen;
+        if (win32_speech_key(message, w, l))
+            return 0;
         // F2 is the narrator's (the whole screen said again); the game never sees it.
         if (w == VK_F2) {
             if (!(l & (1 << 30)))
