@@ -165,7 +165,8 @@ wait_for 15 shows_table || {
     cp "$tmp/table.png" "${TMPDIR:-/tmp}/windows_window_table.png" 2>/dev/null
 }
 # The hold phase ignores these, so each key's codes show in the log without
-# changing the screen. F2 is the narrator's (say it again) and sends none.
+# changing the screen. F1 and F2 are the narrator's (the keys, say it again)
+# and send none.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
     Prior Next Insert Delete F1 F2 F10 KP_Up KP_Delete alt+Return
 wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
@@ -185,7 +186,7 @@ else
     fail "Esc did not end the game within 20 s"
 fi
 poker_pid=""
-expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 72 0 83 27"
+expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 68 0 72 0 83 27"
 got=$(grep -v '^client' "$tmp/round.log" | tr '\n' ' ')
 case "$got" in
 "$expected "*) ;;

@@ -8,9 +8,10 @@
 
 #include <string>
 
-// True in the windows: F4 and Shift+F4 are written to the settings file at
-// once, so a game that ends any way keeps them.
-inline bool speech_keys_remember = false;
+// The windows set it to remember_speech: F4 and Shift+F4 are written to the
+// settings file at once, so a game that ends any way keeps them. (The page
+// keeps them in the browser's storage itself.)
+inline void (*speech_keys_remember)() = nullptr;
 
 inline narration_level narration_level_of(verbosity_level v)
 {
@@ -51,8 +52,6 @@ inline std::string speech_keys_words()
 
 inline void remember_speech()
 {
-    if (!speech_keys_remember)
-        return;
     window_settings s;
     load_window_settings(s);
     s.speech = narrator_speaking();
@@ -88,12 +87,14 @@ inline bool speech_command(window_command c)
         return true;
     case window_command::speech_toggle:
         narrator_set_speaking(!narrator_speaking());
-        remember_speech();
+        if (speech_keys_remember)
+            speech_keys_remember();
         return true;
     case window_command::verbosity: {
         int next = (static_cast<int>(narrator_level()) + 1) % 3;
         narrator_set_level(static_cast<narration_level>(next));
-        remember_speech();
+        if (speech_keys_remember)
+            speech_keys_remember();
         return true;
     }
     case window_command::keys_help:

@@ -613,6 +613,19 @@ async function main() {
     at = log.mark();
     await press(page, ['x']);
     await log.wait_for_text('Continue', at);
+    // F8 brings the result back on the menu; F4 says "Speech off" and goes
+    // quiet, then "Speech on" and the screen; the game sees none of them.
+    at = log.mark();
+    await press(page, ['F8']);
+    said = await wait_for_speech(page, 'assertive', result_line, said);
+    await press(page, ['F4']);
+    said = await wait_for_speech(page, 'assertive', 'Speech off', said);
+    await press(page, ['F4']);
+    said = await wait_for_speech(page, 'assertive', 'Speech on', said);
+    said = await wait_for_speech(page, 'polite', 'In-Game Menu:', said);
+    await new Promise((r) => setTimeout(r, 200));
+    assert(log.mark() === at, 'a speech key reached the game: ' + JSON.stringify(log.texts.slice(at)));
+    figures.push('F4 and F8 in the page');
 
     // --- Save Game into slot 0 under a typed name. The row previews the
     // money about to be saved, in blue.

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     narrator_set_level(narration_level_of(saved.verbosity), false);
     if (flags.speak || saved.speech || screen_reader_running())
         narrator_set_speaking(true, false);
-    speech_keys_remember = true;
+    speech_keys_remember = remember_speech;
     add_window_command_handler(speech_command);
     status = 0;
     try {
