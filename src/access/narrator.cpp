@@ -209,14 +209,11 @@ void narrator_wait()
     if (now < n.kept_until_ms)
         interrupt = false;
     long until = std::max(now, n.kept_until_ms);
-    bool kept = false;
     for (const utterance& u : out) {
         until += kept_ms_per_line + kept_ms_per_char * static_cast<long>(u.text.size());
-        kept = kept || u.keep;
         if (u.keep)
             n.kept_until_ms = until;
     }
-    (void)kept;
     remember(out);
     n.sink->speak(out, interrupt);
 }
@@ -320,7 +317,7 @@ void tell_item(const char* part, const char* second, const char* third)
         say(words, false, true);
 }
 
-void tell_item_now(int item, const char* part, const char* second, const char* third)
+void tell_row_being_named(int item, const char* second, const char* third)
 {
     narrator_state& n = narration;
     if (!n.listening || item < 0)
@@ -333,7 +330,6 @@ void tell_item_now(int item, const char* part, const char* second, const char* t
     }
     n.screen.edit_item = item;
     n.screen.edit_rest = rest;
-    (void)part;
 }
 
 void tell_arrow(int item, int count)

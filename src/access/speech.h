@@ -63,10 +63,10 @@ void tell_keys(const char* keys);
 // A key the screen took and did nothing with, and why, in words the player
 // can act on ("You have $80"); the picture is left as the game draws it.
 void tell_refused(const char* why);
-// Item `item` of the arrow's list as it stands now (a slot being saved
-// into): said again with the screen in place of what was told first.
-void tell_item_now(int item, const char* part, const char* second = nullptr,
-                   const char* third = nullptr);
+// Item `item` of the arrow's list is the row being named (a slot saved
+// into): said with the screen from now on as the name being typed and these
+// parts (the money and the wild cards about to be saved).
+void tell_row_being_named(int item, const char* second, const char* third);
 // The round's end: both hands, who won (1 the player, 0 the dealer, 2 a tie),
 // and the money now (digits).
 void tell_result(const told_hand& player, const told_hand& dealer, int winner, const char* money);

@@ -174,7 +174,7 @@ void save_game(float money, int have_wilds)
     outtextxy(445, y, wild_label(have_wilds));
     tell_save_preview(had_game, old_money_str, wild_label(old_wilds), money_str,
                       wild_label(have_wilds));
-    tell_item_now(slot, named, money_str, wild_label(have_wilds));
+    tell_row_being_named(slot, money_str, wild_label(have_wilds));
 
     get_named(named, slot);
 
