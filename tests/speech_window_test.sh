@@ -131,6 +131,25 @@ EOF
     hear "Up and Down move the arrow; Enter chooses; Esc goes back"
     keys F7
     hear "No bet made yet"
+    # Enter to draw, then Space half a second later (in the dealer's wait):
+    # the dealer's keep, the ranks and the money are all said, before the menu.
+    keys Return
+    hear 'Your bet: $0'
+    keys 1 Return
+    hear "Dealer's hand: face down"
+    keys Return
+    sleep 0.5
+    keys space
+    hear '^Dealer keeps ' -E
+    hear '^Dealer has ' -E
+    hear '^ ?You have \$(90|100|110)\.$' -E
+    hear "In-Game Menu:"
+    result_at=$(grep -nE '^ ?You have \$(90|100|110)\.$' "$tmp/said.txt" | head -n 1 | cut -d: -f1)
+    menu_at=$(grep -n '^In-Game Menu:$' "$tmp/said.txt" | head -n 1 | cut -d: -f1)
+    [ "$result_at" -lt "$menu_at" ] || fail "the menu came before the money was said"
+    keys F8
+    sleep 0.5
+    [ "$(grep -cE '^Dealer has ' "$tmp/said.txt")" -ge 2 ] || fail "F8 did not say the result again"
     keys Escape
     hear "Goodbye!"
     wait_exit "$poker_pid" 15 || fail "the game did not end after Goodbye!"
