@@ -169,6 +169,18 @@ EOF
     wait_exit "$poker_pid" 15 || fail "the game did not end after Esc"
     poker_pid=""
     grep -q 'speech=1' "$XDG_CONFIG_HOME/poker/window" && fail "speech off was not remembered"
+    # Speech off, but the desktop says its screen reader is on: speech comes on.
+    mkdir -p "$tmp/bin"
+    printf '#!/bin/sh\n[ "$*" = "get org.gnome.desktop.a11y.applications screen-reader-enabled" ] && echo true\n' \
+        >"$tmp/bin/gsettings"
+    chmod +x "$tmp/bin/gsettings"
+    : >"$tmp/said.txt"
+    PATH="$tmp/bin:$PATH" start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    hear "Press any key..."
+    keys Escape
+    keys Escape
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Esc"
+    poker_pid=""
     kill "$speechd_pid" 2>/dev/null
     wait "$speechd_pid" 2>/dev/null
     speechd_pid=""
