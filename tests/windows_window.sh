@@ -251,5 +251,20 @@ poker_pid=""
 [ "$(cat "$settings" 2>/dev/null)" = "1000 750 1" ] ||
     fail "closed in full screen it remembered '$(cat "$settings" 2>/dev/null)', wanted '1000 750 1'"
 
+# --- F4 with no flag: the voice is looked for only then (Wine's has none that
+# speaks, which stderr then says), and speech on is remembered.
+start_poker "$tmp/speech.log"
+wait_for 10 shows_title || fail "the title is not the headless one before F4"
+sleep 1
+[ -s "$tmp/poker.err" ] && fail "before F4 stderr was: $(head -n 3 "$tmp/poker.err")"
+keys F4
+wait_for 10 test -s "$tmp/poker.err" || fail "F4 did not start the speech"
+keys Escape
+sleep 0.5
+keys Escape
+wait_exit "$poker_pid" 15 || fail "Esc did not end the game after F4"
+poker_pid=""
+grep -q 'speech=1' "$settings" || fail "F4 was not remembered: '$(cat "$settings" 2>/dev/null)'"
+
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]
