@@ -79,6 +79,7 @@ Section "Poker"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The shortcut keeps the games in %APPDATA%\Poker, not in the program's folder.
   CreateShortcut "$SMPROGRAMS\Poker.lnk" "$INSTDIR\poker.exe" "--saves" "$INSTDIR\poker.exe" 0
+  CreateShortcut "$SMPROGRAMS\Poker with speech.lnk" "$INSTDIR\poker.exe" "--saves --speak" "$INSTDIR\poker.exe" 0
   WriteRegStr HKCU "Software\Poker" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Poker"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -94,6 +95,7 @@ SectionEnd
 ; any the player keeps elsewhere) stay.
 Section "Uninstall"
   Delete "$SMPROGRAMS\Poker.lnk"
+  Delete "$SMPROGRAMS\Poker with speech.lnk"
   Delete "$INSTDIR\poker.exe"
   Delete "$INSTDIR\poker-headless.exe"
   Delete "$INSTDIR\README.txt"

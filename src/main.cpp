@@ -1,4 +1,5 @@
 // Start-up, the game loop that ties menus and rounds together, and shut-down.
+#include "access/speech.h"
 #include "game.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -26,8 +27,10 @@
                 show_instructions();
             if (choice == 3) {
                 int wilds = o_menu(have_wilds);
-                if (wilds == 0 || wilds == 1)
+                if (wilds == 0 || wilds == 1) {
                     have_wilds = wilds;
+                    tell_chosen(wilds != 0 ? "Set: deuces wild" : "Set: no wild cards");
+                }
             }
             if (choice == 1)
                 exit = load_game(money, have_wilds);

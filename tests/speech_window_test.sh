@@ -112,6 +112,75 @@ EOF
     [ "$(cut -d' ' -f4 "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)" = 40 ] ||
         fail "the speech rate was not remembered: '$(cat "$XDG_CONFIG_HOME/poker/window" 2>/dev/null)'"
     [ -s "$tmp/poker.err" ] && fail "with a speech service stderr was: $(cat "$tmp/poker.err")"
+
+    # --- No flag: F4 switches speech on, by voice, and it is remembered. ------
+    : >"$tmp/said.txt"
+    start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    sleep 1
+    [ -s "$tmp/said.txt" ] && fail "speech was on before F4: $(tr '\n' '|' <"$tmp/said.txt")"
+    keys F4
+    hear "Speech on"
+    # The screen as it stands, then the keys' answers.
+    hear "Press any key..."
+    keys shift+F4
+    hear "Full speech"
+    keys space
+    hear "Start Game, 1 of 5"
+    hear "Up and Down move the arrow; Enter chooses; Esc goes back."
+    keys x
+    hear "Up and Down move the arrow; Enter chooses; Esc goes back"
+    keys F7
+    hear "No bet made yet"
+    # Enter to draw, then Space half a second later (in the dealer's wait):
+    # the dealer's keep, the ranks and the money are all said, before the menu.
+    keys Return
+    hear 'Your bet: $0'
+    keys 1 Return
+    hear "Dealer's hand: face down"
+    keys Return
+    sleep 0.5
+    keys space
+    hear '^Dealer keeps ' -E
+    hear '^Dealer has ' -E
+    hear '^ ?You have \$(90|100|110)\.$' -E
+    hear "In-Game Menu:"
+    result_at=$(grep -nE '^ ?You have \$(90|100|110)\.$' "$tmp/said.txt" | head -n 1 | cut -d: -f1)
+    menu_at=$(grep -n '^In-Game Menu:$' "$tmp/said.txt" | head -n 1 | cut -d: -f1)
+    [ "$result_at" -lt "$menu_at" ] || fail "the menu came before the money was said"
+    keys F8
+    sleep 0.5
+    [ "$(grep -cE '^Dealer has ' "$tmp/said.txt")" -ge 2 ] || fail "F8 did not say the result again"
+    keys Escape
+    hear "Goodbye!"
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Goodbye!"
+    poker_pid=""
+    grep -q 'speech=1' "$XDG_CONFIG_HOME/poker/window" && grep -q 'verbosity=full' "$XDG_CONFIG_HOME/poker/window" ||
+        fail "speech and its verbosity were not remembered: '$(cat "$XDG_CONFIG_HOME/poker/window")'"
+    # Started again with no flag: on, at full; F4 says its word and goes quiet.
+    : >"$tmp/said.txt"
+    start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    hear "Press F4 for speech on or off, F1 for the keys"
+    keys F4
+    hear "Speech off"
+    keys space
+    sleep 1
+    said "Start Game, 1 of 5" && fail "speech went on after F4 switched it off"
+    keys Escape
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Esc"
+    poker_pid=""
+    grep -q 'speech=1' "$XDG_CONFIG_HOME/poker/window" && fail "speech off was not remembered"
+    # Speech off, but the desktop says its screen reader is on: speech comes on.
+    mkdir -p "$tmp/bin"
+    printf '#!/bin/sh\n[ "$*" = "get org.gnome.desktop.a11y.applications screen-reader-enabled" ] && echo true\n' \
+        >"$tmp/bin/gsettings"
+    chmod +x "$tmp/bin/gsettings"
+    : >"$tmp/said.txt"
+    PATH="$tmp/bin:$PATH" start_poker "unix_socket:$tmp/speechd.sock" --saves "$tmp/saves"
+    hear "Press any key..."
+    keys Escape
+    keys Escape
+    wait_exit "$poker_pid" 15 || fail "the game did not end after Esc"
+    poker_pid=""
     kill "$speechd_pid" 2>/dev/null
     wait "$speechd_pid" 2>/dev/null
     speechd_pid=""
@@ -135,7 +204,8 @@ else
     fail "without a speech service the game did not play on to its end"
 fi
 poker_pid=""
-if [ "$(wc -l <"$tmp/poker.err")" != 1 ] || ! grep -q '^poker: no speech: .*playing on without it$' "$tmp/poker.err"; then
+if [ "$(wc -l <"$tmp/poker.err")" != 1 ] ||
+    ! grep -qx 'poker: No speech service: install speech-dispatcher, or play on without speech' "$tmp/poker.err"; then
     fail "without a speech service stderr was: $(cat "$tmp/poker.err")"
 fi
 

@@ -69,7 +69,8 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"app", {"platform"}},
     {"game", {"platform", "access"}},
     {"shell", {"platform", "access", "app", "backends"}},
-    {"backends", {"platform"}},
+    // Shared by the backends: the ways in and the shell, never the game.
+    {"backends", {"platform", "access", "app"}},
     {"backends/headless", {"platform", "access", "app", "game", "backends"}},
     {"backends/sdl", {"platform", "access", "app", "game", "backends", "shell"}},
     {"backends/web", {"platform", "access", "app", "game", "backends", "shell"}},
@@ -80,8 +81,9 @@ const std::map<std::string, std::set<std::string>> allowed = {
 // draws and tells, it never reads the picture back, drives the backend or
 // starts the ways in.
 const std::set<std::string> backend_only = {
-    "platform/backend.h", "platform/picture.h", "platform/internal.h",     "platform/listener.h",
-    "access/access.h",    "access/narrator.h",  "access/narrator_words.h",
+    "platform/backend.h",      "platform/picture.h",      "platform/internal.h",
+    "platform/listener.h",     "access/access.h",         "access/narrator.h",
+    "access/narrator_words.h", "access/narrator_state.h",
 };
 
 bool names_window_system(const std::string& inc)

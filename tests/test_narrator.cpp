@@ -48,8 +48,9 @@ public:
     int batches = 0;
 };
 
-// Runs fn headless with speech going to a capture.
-capture narrate(const std::string& keys, const std::function<void()>& fn)
+// Runs fn headless with speech going to a capture, at verbosity level.
+capture narrate(const std::string& keys, const std::function<void()>& fn,
+                narration_level level = narration_level::normal)
 {
     capture c;
     headless_options o;
@@ -57,6 +58,7 @@ capture narrate(const std::string& keys, const std::function<void()>& fn)
     o.seed = 5;
     o.program = [&] {
         narrator_start(&c);
+        narrator_set_level(level, false);
         fn();
     };
     headless_result r = run_headless(o);
@@ -283,14 +285,15 @@ TEST(Narrator, HoldingOnAndOffNamesTheCard)
 
 TEST(Narrator, TheBetScreenSaysTheBetAsTyped)
 {
-    // $100: 1 is $10, 0 makes $100, a further 0 is refused without a word,
-    // Backspace is $10 again, 5 is refused ($150).
+    // $100: 1 is $10, 0 makes $100, a further 0 is refused ($1000 is past
+    // the money), Backspace is $10 again, 5 is refused ($150).
     capture got = narrate("1 0 0 <bksp> 5 <enter>", [] { get_bet(100.0f); });
     EXPECT_EQ(got.texts(),
               (lines {"Your money: $100", "Your bet: $0", "Your bet: $10", "Your bet: $100",
-                      "Your bet: $10"}));
+                      "You have $100", "Your bet: $10", "You have $100"}));
+    // The refusals are urgent and cut in; the bet as typed is not.
     for (const auto& l : got.lines)
-        EXPECT_FALSE(l.assertive) << l.text;
+        EXPECT_EQ(l.assertive, l.text == "You have $100") << l.text;
 }
 
 TEST(Narrator, TheArrowSaysItsItemAndPlaceWhenItMoves)
@@ -298,17 +301,17 @@ TEST(Narrator, TheArrowSaysItsItemAndPlaceWhenItMoves)
     // Keys typed one at a time (each wait lets the game wait with none
     // queued): every stop of the arrow is said.
     capture got = narrate("<down><wait:100><down><wait:100><up><wait:100>x<enter>", [] { menu(); });
-    lines want {"Main Menu:",         "Start Game",        "Load Game",
-                "Instructions",       "Options",           "Exit",
-                "Start Game, 1 of 5", "Load Game, 2 of 5", "Instructions, 3 of 5",
-                "Load Game, 2 of 5"};
+    lines want {"Main Menu:",        "Start Game, 1 of 5",
+                "Load Game, 2 of 5", "Instructions, 3 of 5",
+                "Load Game, 2 of 5", "Up and Down move the arrow; Enter chooses; Esc goes back"};
     EXPECT_EQ(got.texts(), want);
-    // A new screen and each move cut in; the arrow's 0 code, the x and the
-    // Enter say nothing.
+    // A new screen and each move cut in; the arrow's 0 code and the Enter say
+    // nothing, the x is refused in words.
     ASSERT_EQ(got.lines.size(), want.size());
     EXPECT_TRUE(got.lines[0].interrupt);
-    EXPECT_TRUE(got.lines[7].interrupt);
-    EXPECT_EQ(got.batches, 4);
+    EXPECT_TRUE(got.lines[2].interrupt);
+    EXPECT_TRUE(got.lines[5].interrupt);
+    EXPECT_EQ(got.batches, 5);
     // Round the wrap, and Esc leaves without a word.
     capture wrap = narrate("<up><esc>", [] { in_game_menu(); });
     EXPECT_EQ(wrap.texts().back(), "Exit, 5 of 5");
@@ -324,7 +327,10 @@ TEST(Narrator, AnArrowMovedByQueuedKeysIsSaidWhereItStops)
         std::function<void()> show;
         lines want;  // after the screen's own lines
     } cases[] = {
-        {"<down><down><up>x<enter>", [] { menu(); }, {"Start Game, 1 of 5", "Load Game, 2 of 5"}},
+        {"<down><down><up>x<enter>",
+         [] { menu(); },
+         {"Start Game, 1 of 5", "Load Game, 2 of 5",
+          "Up and Down move the arrow; Enter chooses; Esc goes back"}},
         // Back where it started: nothing new, and nothing twice.
         {"<down><up><enter>", [] { menu(); }, {"Start Game, 1 of 5"}},
         // Options chosen from the main menu: its place, then the options.
@@ -333,14 +339,14 @@ TEST(Narrator, AnArrowMovedByQueuedKeysIsSaidWhereItStops)
              if (menu() == 3)
                  o_menu(0);
          },
-         {"Start Game, 1 of 5", "Options, 4 of 5", "Options Menu:", "No Wilds", "Deuces wilds",
-          "No Wilds, 1 of 2"}},
+         {"Start Game, 1 of 5", "Options, 4 of 5", "Options Menu:", "No Wilds, 1 of 2",
+          "Up and Down move the arrow; Enter chooses; Esc goes back"}},
     };
     for (const auto& c : cases) {
         capture got = narrate(c.keys, c.show);
         lines t = got.texts();
-        ASSERT_GE(t.size(), 6 + c.want.size()) << c.keys << ": " << joined(t);
-        EXPECT_EQ(lines(t.begin() + 6, t.end()), c.want) << c.keys;
+        ASSERT_GE(t.size(), 1 + c.want.size()) << c.keys << ": " << joined(t);
+        EXPECT_EQ(lines(t.begin() + 1, t.end()), c.want) << c.keys;
         EXPECT_EQ(t.front(), "Main Menu:");
     }
 }
@@ -358,15 +364,12 @@ TEST(Narrator, ScreensAndTheirWords)
          "x",
          [] { title_screen(); },
          {"Poker", "Poker crew, 2026", "Press any key...", "ace of spades"}},
-        {"options",
-         "<enter>",
-         [] { o_menu(1); },
-         {"Options Menu:", "No Wilds", "Deuces wilds", "Deuces wilds, 2 of 2"}},
+        {"options", "<enter>", [] { o_menu(1); }, {"Options Menu:", "Deuces wilds, 2 of 2"}},
         {"options off the list",
          "<down><enter>",
          [] { o_menu(7); },
          // The first code brings the arrow onto the list, the Down moves it on.
-         {"Options Menu:", "No Wilds", "Deuces wilds", "Deuces wilds, 2 of 2"}},
+         {"Options Menu:", "Deuces wilds, 2 of 2"}},
         {"instructions",
          "x x",
          [] { show_instructions(); },
@@ -378,7 +381,10 @@ TEST(Narrator, ScreensAndTheirWords)
           "Instructions:", "The order of winning hands from best to worst is:",
           "Oklahoma, Royal flush, Straight flush, Five of a kind, Four of a kind, Flush, "
           "Straight, Three of a kind, Two pair, One pair."}},
-        {"message", "<wait:6000>", [] { display_message("GAME LOADED!"); }, {"GAME LOADED!"}},
+        {"message",
+         "<wait:6000>",
+         [] { display_message("GAME LOADED!"); },
+         {"GAME LOADED!", "Press any key"}},
     };
     for (const auto& c : cases) {
         capture got = narrate(c.keys, c.show);
@@ -404,18 +410,17 @@ TEST_F(NarratorFiles, TheNameEditorSaysEachKey)
 {
     capture got = narrate("<enter>B<space><bksp><bksp><bksp>Bob<space><enter><wait:6000>",
                           [] { save_game(100.0f, 1); });
-    EXPECT_EQ(
-        got.texts(),
-        (lines {"Select slot:", "Empty Slot", "Empty Slot, 1 of 1", "$100, Deuces wild",
-                "Name: empty", "B", "space", "B", "empty", "B", "o", "b", "space", "GAME SAVED!"}));
+    EXPECT_EQ(got.texts(),
+              (lines {"Select slot:", "Empty Slot, 1 of 1", "$100, Deuces wild", "Name: empty", "B",
+                      "space", "B", "empty", "The name is empty", "B", "o", "b", "space",
+                      "GAME SAVED!", "Press any key"}));
     char name[save_name_size];
     int wilds = 0;
     float money = 0.0f;
     ASSERT_TRUE(read_game_file("game0.sve", name, wilds, money));
     EXPECT_STREQ(name, "Bob ");
     capture slots = narrate("<enter>", [] { slot_menu(0); });
-    EXPECT_EQ(slots.texts(),
-              (lines {"Select slot:", "Bob, $100, Deuces wild", "Bob, $100, Deuces wild, 1 of 1"}));
+    EXPECT_EQ(slots.texts(), (lines {"Select slot:", "Bob, $100, Deuces wild, 1 of 1"}));
 }
 
 // The key that says it all again: the whole table (the dealer's cards face
@@ -449,16 +454,19 @@ TEST(Narrator, SayItAllAgain)
 
 TEST(Narrator, NothingIsSaidTwiceInARowButListsKeepTheirItems)
 {
-    capture got = narrate("x x", [] {
-        tell_screen();
-        tell_message("Select slot:");
-        tell_message("Select slot:");
-        tell_item("Empty Slot");
-        tell_item("Empty Slot");
-        getch();
-        tell_message("Empty Slot");
-        getch();
-    });
+    capture got = narrate(
+        "x x",
+        [] {
+            tell_screen();
+            tell_message("Select slot:");
+            tell_message("Select slot:");
+            tell_item("Empty Slot");
+            tell_item("Empty Slot");
+            getch();
+            tell_message("Empty Slot");
+            getch();
+        },
+        narration_level::full);
     EXPECT_EQ(got.texts(), (lines {"Select slot:", "Empty Slot", "Empty Slot"}));
 }
 
@@ -483,21 +491,24 @@ TEST(Narrator, MessagesAreWholeWordsAndTheBrokeScreenIsSaidOnce)
         display_message("GAME SAVED!");
         display_broke();
     });
-    ASSERT_EQ(got.texts(), (lines {"GAME SAVED!", "You're broke!"}));
+    ASSERT_EQ(got.texts(), (lines {"GAME SAVED!", "Press any key", "You're broke!"}));
     EXPECT_TRUE(got.lines[0].assertive);
     EXPECT_TRUE(got.lines[0].interrupt);
-    EXPECT_TRUE(got.lines[1].assertive);
+    EXPECT_TRUE(got.lines[2].assertive);
 }
 
 TEST(Narrator, AnItemsPartsAreOneLineTrimmed)
 {
-    capture got = narrate("x", [] {
-        tell_screen();
-        tell_item("Sam  ", "$100", "No wilds");
-        tell_item("", "$10", "Dueces wild");
-        tell_message("\tThe object");
-        getch();
-    });
+    capture got = narrate(
+        "x",
+        [] {
+            tell_screen();
+            tell_item("Sam  ", "$100", "No wilds");
+            tell_item("", "$10", "Dueces wild");
+            tell_message("\tThe object");
+            getch();
+        },
+        narration_level::full);
     EXPECT_EQ(got.texts(), (lines {"Sam, $100, No wilds", "$10, Deuces wild", "The object"}));
 }
 

@@ -250,7 +250,8 @@ poker_pid=""
 got=$(grep -E '^(press|wheel)' "$tmp/press.log" | tr '\n' '|')
 [ "$got" = "press 320 240 1|wheel 1 2|wheel -1 2|press 300 40 1|" ] || fail "presses: got '$got'"
 if [ -s "$tmp/poker.err" ] && ! { [ "$(wc -l <"$tmp/poker.err")" = 1 ] &&
-    tr -d '\r' <"$tmp/poker.err" | grep -q '^poker: no speech: .*; playing on without it$'; }; then
+    tr -d '\r' <"$tmp/poker.err" |
+        grep -Eq '^poker: (no speech: .*; playing on without it|No speech service: .*, or play on without speech)$'; }; then
     fail "with --speak stderr was: $(head -n 3 "$tmp/poker.err")"
 fi
 [ -s "$tmp/poker.err" ] && echo "note: $(tr -d '\r' <"$tmp/poker.err")"
@@ -405,6 +406,20 @@ status=$?
 [ "$status" = 2 ] || fail "a bad flag with stderr redirected: status $status, wanted 2"
 tr -d '\r' <"$tmp/flag.err" | grep -qx "poker: unknown argument '--no-such-flag'" ||
     fail "a bad flag with stderr redirected said: $(cat "$tmp/flag.err")"
+# --- F4 with no flag: the voice is looked for only then (Wine's has none that
+# speaks, which stderr then says), and speech on is remembered.
+start_poker "$tmp/speech.log"
+wait_for 10 shows_title || fail "the title is not the headless one before F4"
+sleep 1
+[ -s "$tmp/poker.err" ] && fail "before F4 stderr was: $(head -n 3 "$tmp/poker.err")"
+keys F4
+wait_for 10 test -s "$tmp/poker.err" || fail "F4 did not start the speech"
+keys Escape
+sleep 0.5
+keys Escape
+wait_exit "$poker_pid" 15 || fail "Esc did not end the game after F4"
+poker_pid=""
+grep -q 'speech=1' "$settings" || fail "F4 was not remembered: '$(cat "$settings" 2>/dev/null)'"
 
 [ "$failures" = 0 ] && echo "windows window test passed"
 [ "$failures" = 0 ]

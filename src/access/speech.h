@@ -52,6 +52,21 @@ void tell_hold(int position, bool held);
 void tell_draw(hand_owner who, const bool kept[5], const told_card cards[5]);
 // The money and the bet of this round, as the screen writes them (digits).
 void tell_stakes(const char* money, const char* bet);
+// The wild-card rule of this round's table ("Deuces wild"), said with the deal.
+void tell_rule(const char* rule);
+// A choice made that the next screen does not show ("Deuces wild"): said
+// ahead of that screen.
+void tell_chosen(const char* text);
+// The keys this screen reads, in words ("Up and Down move the arrow, Enter
+// chooses"): said on asking (F1), and with the screen at full verbosity.
+void tell_keys(const char* keys);
+// A key the screen took and did nothing with, and why, in words the player
+// can act on ("You have $80"); the picture is left as the game draws it.
+void tell_refused(const char* why);
+// Item `item` of the arrow's list is the row being named (a slot saved
+// into): said with the screen from now on as the name being typed and these
+// parts (the money and the wild cards about to be saved).
+void tell_row_being_named(int item, const char* second, const char* third);
 // The round's end: both hands, who won (1 the player, 0 the dealer, 2 a tie),
 // and the money now (digits).
 void tell_result(const told_hand& player, const told_hand& dealer, int winner, const char* money);

@@ -45,6 +45,8 @@ int take_window_flags(const program_info& info, int argc, char** argv, window_fl
             continue;
         if (std::strcmp(argv[i], "--speak") == 0) {
             flags.speak = true;
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            flags.verbose = true;
         } else if (std::strcmp(argv[i], "--speak-rate") == 0) {
             if (i + 1 >= argc || !parse_rate(argv[i + 1], flags.rate))
                 return usage_error(with_keys, "--speak-rate needs a whole number from -100 to 100");

@@ -1,5 +1,5 @@
 // The window program's own command line, the same for every window backend:
-// the shared flags, then --speak and --speak-rate N.
+// the shared flags, then --speak, --speak-rate N and --verbose.
 #pragma once
 #include "app/program_flags.h"
 
@@ -8,7 +8,8 @@
 struct window_flags {
     bool speak = false;
     bool rate_given = false;
-    int rate = 0;  // -100 (slowest) .. 100, with rate_given
+    int rate = 0;          // -100 (slowest) .. 100, with rate_given
+    bool verbose = false;  // the details of a missing speech service too
 };
 
 // Reads every argument and checks the saves folder. Returns -1 when the

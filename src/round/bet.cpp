@@ -5,6 +5,26 @@
 #include "round/round.h"
 
 #include <cstring>
+#include <string>
+
+// A key the bet took and did nothing with, in words; `key` is what the bet
+// made of `typed` (a digit past the money becomes a Backspace).
+static void tell_bet_refusal(int typed, int key, int count_before, const char* money)
+{
+    bool digit = typed >= 48 && typed <= 57;
+    if (typed == 48 && count_before == 0)
+        tell_refused("Bets start at $10: type 1 for $10");
+    else if (digit && count_before >= 20)
+        tell_refused("No more digits");
+    else if (digit && key == 8)
+        tell_refused((std::string("You have $") + money).c_str());
+    else if (typed == 13 || typed == 27)
+        tell_refused("Bet at least $10");
+    else if ((typed == 8 || typed == 83) && count_before == 0)
+        tell_refused("No bet typed yet");
+    else if (!digit && typed != 8 && typed != 83 && typed != 0)
+        tell_refused("Type the bet in digits, then Enter");
+}
 
 float get_bet(float money)
 {
@@ -19,6 +39,8 @@ float get_bet(float money)
     settextstyle(DEFAULT_FONT, HORIZ_DIR, 3);
     setcolor(WHITE);
     tell_screen();
+    tell_keys(
+        "Type the bet in digits, each a ten: 1 is $10. Backspace takes one back. Enter bets.");
     for (;;) {
         // Every key, even one that changes nothing, redraws the whole screen.
         cleardevice();
@@ -34,6 +56,8 @@ float get_bet(float money)
         tell_prompt(bet_caption, bet_char);
 
         int key = getch();
+        const int typed = key;
+        const int count_before = count;
         if (key == 48 && count == 0)
             key = 0;
         if (key >= 48 && key <= 57 && count < 20) {
@@ -58,5 +82,6 @@ float get_bet(float money)
             press_bet_made(bet_char);
             return num_bet;
         }
+        tell_bet_refusal(typed, key, count_before, digits);
     }
 }

@@ -106,6 +106,7 @@ float play_game(float money, int have_wilds)
     float_whole_digits(bet, bet_digits);
     tell_screen();
     tell_stakes(money_digits, bet_digits);
+    tell_keys("1 to 5 hold a card or let it go. Enter draws.");
     cleardevice();
 
     for (int i = 1; i <= 5; i++) {
@@ -117,6 +118,7 @@ float play_game(float money, int have_wilds)
     }
     tell_hand_of(hand_owner::player, player, true);
     tell_hand_of(hand_owner::dealer, dealer, false);
+    tell_rule(have_wilds != 0 ? "Deuces wild" : "No wild cards");
 
     // A press on a card (or its HOLDING line) holds it; the dealer's side of
     // the table, well away from the cards, draws.
@@ -134,6 +136,10 @@ float play_game(float money, int have_wilds)
             setcolor(discard[k] ? WHITE : BLACK);
             outtextxy(column(k), 177, "HOLDING");
             tell_hold(k, discard[k] != 0);
+        } else if (key >= 48 && key <= 57) {
+            tell_refused("Cards are 1 to 5");
+        } else if (key != 13 && key != 27 && key != 0) {
+            tell_refused("1 to 5 hold a card or let it go; Enter draws");
         }
     } while (key != 13 && key != 27);
     press_clear();

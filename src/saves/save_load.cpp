@@ -43,6 +43,7 @@ static void get_named(char* named, int slot)
         named[0] = '\0';
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     press_typing(press_types_name);
+    tell_keys("Type letters, digits or spaces. Backspace deletes. Enter saves.");
     int y = slot_row_y(slot);
     bool extended = false;  // the last read was the 0 that opens a two-code key
     bool done = false;
@@ -64,20 +65,28 @@ static void get_named(char* named, int slot)
             extended = false;
             if (key == 83 && length > 0)
                 named[length - 1] = '\0';
+            else
+                tell_refused(key == 83 ? "The name is empty" : "Letters, digits and spaces only");
         } else if (key == 0) {
             extended = true;
         } else if (key == 8) {
             if (length > 0)
                 named[length - 1] = '\0';
+            else
+                tell_refused("The name is empty");
         } else if (may_enter_name(key)) {
             // A plain 83 is the capital S and goes in like any other letter.
             if (length < 15) {
                 named[length] = static_cast<char>(key);
                 named[length + 1] = '\0';
+            } else {
+                tell_refused("The name is full: 15 letters at most");
             }
         } else if (key == 13 || key == 27) {
             // Kept: Esc cancels nothing: the save goes on with the name typed so far.
             done = true;
+        } else {
+            tell_refused("Letters, digits and spaces only");
         }
     }
 }
@@ -165,6 +174,7 @@ void save_game(float money, int have_wilds)
     outtextxy(445, y, wild_label(have_wilds));
     tell_save_preview(had_game, old_money_str, wild_label(old_wilds), money_str,
                       wild_label(have_wilds));
+    tell_row_being_named(slot, money_str, wild_label(have_wilds));
 
     get_named(named, slot);
 

@@ -30,6 +30,9 @@ void display_message(const char* message)
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 5);
     tell_screen();
     tell_message(message, true);
+    // It waits for a key (four seconds at most): said so, as it is not drawn.
+    tell_message("Press any key");
+    tell_keys("Any key goes on.");
     cleardevice();
     // A press during the letters ends the wait after them, as a key would.
     press_any_key();
@@ -117,6 +120,9 @@ void title_screen()
     tell_message(author);
     tell_message(press_key);
     tell_card({2, 1});
+    // The window's keys are not drawn: the words say where speech and help are.
+    tell_message("Press F4 for speech on or off, F1 for the keys");
+    tell_keys("Any key goes on.");
     setcolor(RED);
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 4);

@@ -48,6 +48,7 @@ int arrow_choice(int start, int last, int first_y)
     // text ("$", brackets) and 23 below (descenders): each row's 30 pixels
     // start 5 above the text, so every inked pixel lies in its own row.
     press_rows(first_y - 20, 30, last);
+    tell_keys("Up and Down move the arrow; Enter chooses; Esc goes back.");
     do {
         setcolor(WHITE);
         draw_arrow(arrow_y(first_y, choice));
@@ -62,6 +63,9 @@ int arrow_choice(int start, int last, int first_y)
             choice--;
         if (key == 80)
             choice++;
+        // The 0 that opens an arrow key's two codes is no key of its own.
+        if (key != 72 && key != 80 && key != 13 && key != 27 && key != 0)
+            tell_refused("Up and Down move the arrow; Enter chooses; Esc goes back");
         choice = wrapped(choice, last);
     } while (key != 13 && key != 27);
     press_clear();
@@ -143,6 +147,7 @@ void show_instructions()
     tell_screen();
     tell_message(title);
     tell_page(instructions, 10);
+    tell_keys("Any key goes on.");
     cleardevice();
     settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 3);
     setcolor(RED);
@@ -156,6 +161,7 @@ void show_instructions()
     tell_screen();
     tell_message(title);
     tell_page(hand_order, 12);
+    tell_keys("Any key goes on.");
     cleardevice();
     setcolor(RED);
     outtextxy(getmaxx() / 2 - textwidth(title) / 2, 15, title);

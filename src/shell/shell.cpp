@@ -54,6 +54,7 @@ void window_shell::open()
     window_settings s;
     if (load_window_settings(s))
         kept = s;
+    opened_with = kept;
     if (!look_named(kept.look, &look_now))
         look_now = look::sharp;
     calm_by_system = reduced_motion_asked();
@@ -75,6 +76,24 @@ void window_shell::close(int width, int height, bool fullscreen, bool maximised)
     kept.maximised = maximised;
     kept.width = width;
     kept.height = height;
+    // What another part of the program kept on the file while the window
+    // ran (speech switched with F4, sound cues) stays: only the settings that
+    // changed here since the file was read are written over it.
+    window_settings now;
+    if (load_window_settings(now)) {
+        auto keep = [](auto& mine, const auto& read_then, const auto& on_file) {
+            if (on_file != read_then)
+                mine = on_file;
+        };
+        keep(kept.speech, opened_with.speech, now.speech);
+        keep(kept.verbosity, opened_with.verbosity, now.verbosity);
+        keep(kept.sound, opened_with.sound, now.sound);
+        keep(kept.sound_volume, opened_with.sound_volume, now.sound_volume);
+        keep(kept.trainer, opened_with.trainer, now.trainer);
+        keep(kept.one_switch, opened_with.one_switch, now.one_switch);
+        keep(kept.one_switch_ms, opened_with.one_switch_ms, now.one_switch_ms);
+        keep(kept.speech_rate, opened_with.speech_rate, now.speech_rate);
+    }
     if (width >= SCREEN_WIDTH && height >= SCREEN_HEIGHT)
         save_window_settings(kept);
 }

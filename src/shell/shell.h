@@ -91,6 +91,7 @@ private:
     bool same_bet_live() const;
 
     window_settings kept;
+    window_settings opened_with;  // as the file was at open()
     look look_now = look::sharp;
     pixel_target target;
     bool have_target = false;

@@ -602,10 +602,23 @@ async function first_round(s) {
   s.said = await wait_for_speech(page, 'assertive', result_line, s.said);
   // Said once, though the banner flashes on and on.
   const banners = (await spoken(page)).filter((l) => result_line.test(l.text)).length;
-  assert(banners === 1, `the banner was s.said ${banners} times`);
+  assert(banners === 1, `the banner was said ${banners} times`);
   at = log.mark();
   await press(page, ['x']);
   await log.wait_for_text('Continue', at);
+  // F8 brings the result back on the menu; F4 says "Speech off" and goes
+  // quiet, then "Speech on" and the screen; the game sees none of them.
+  at = log.mark();
+  await press(page, ['F8']);
+  s.said = await wait_for_speech(page, 'assertive', result_line, s.said);
+  await press(page, ['F4']);
+  s.said = await wait_for_speech(page, 'assertive', 'Speech off', s.said);
+  await press(page, ['F4']);
+  s.said = await wait_for_speech(page, 'assertive', 'Speech on', s.said);
+  s.said = await wait_for_speech(page, 'polite', 'In-Game Menu:', s.said);
+  await new Promise((r) => setTimeout(r, 200));
+  assert(log.mark() === at, 'a speech key reached the game: ' + JSON.stringify(log.texts.slice(at)));
+  figures.push('F4 and F8 in the page');
 }
 
 async function save_game(s) {

@@ -3,6 +3,7 @@
 #include "access/access.h"
 #include "backends/headless/key_script.h"
 #include "backends/headless/png.h"
+#include "backends/speech_keys.h"
 #include "game.h"
 #include "platform/backend.h"
 #include "platform/picture.h"
@@ -14,6 +15,7 @@
 #include <deque>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,9 +122,15 @@ public:
             }
             // The say-again key, pressed while the screen waits: never a key
             // the game reads.
-            while (!say_agains.empty() && say_agains.front() <= consumed) {
-                narrator_repeat();
+            while (!say_agains.empty() && say_agains.front().first <= consumed) {
+                long v = say_agains.front().second;
                 say_agains.pop_front();
+                host_key k;
+                k.function = static_cast<int>(v & 31);
+                k.shift = (v & window_key_shift) != 0;
+                k.ctrl = (v & window_key_ctrl) != 0;
+                k.ctrl_alone = (v & window_key_ctrl_alone) != 0;
+                speech_command(window_command_for(k));
             }
             // A press lands once the keys before it are used, on the screen
             // that then asks for a key.
@@ -278,7 +286,7 @@ private:
             } else if (item.kind == script_item::shot) {
                 shots.push_back({pushed, std::move(item.name)});
             } else if (item.kind == script_item::say_again) {
-                say_agains.push_back(pushed);
+                say_agains.push_back({pushed, item.value});
             } else {
                 // Read only once every key before it is used: it starts now.
                 wait_pending = true;
@@ -354,9 +362,10 @@ private:
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
     std::deque<pending_shot> shots;
-    std::deque<long> say_agains;  // each at the keys typed before it
-    std::string line;             // one transcript line, written whole
-    std::string failed;           // the first output or script failure
+    // Window keys, each at the keys typed before it, and its value.
+    std::deque<std::pair<long, long>> say_agains;
+    std::string line;    // one transcript line, written whole
+    std::string failed;  // the first output or script failure
     int failed_status = 0;
 };
 

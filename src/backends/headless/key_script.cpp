@@ -96,6 +96,26 @@ script_item key_item(int code)
     return item;
 }
 
+// A window key as its help names it ("F5", "Shift+F9", "Ctrl"), as
+// script_item's value; -1 for anything else.
+long window_key_value(std::string name)
+{
+    long value = 0;
+    if (name == "Ctrl")
+        return window_key_ctrl_alone;
+    for (const char* mod : {"Shift+", "Ctrl+"}) {
+        size_t size = std::strlen(mod);
+        if (name.compare(0, size, mod) == 0) {
+            value |= mod[0] == 'S' ? window_key_shift : window_key_ctrl;
+            name = name.substr(size);
+        }
+    }
+    if (name.size() < 2 || name[0] != 'F' || !all_digits(name.substr(1)))
+        return -1;
+    long f = std::atol(name.c_str() + 1);
+    return f >= 1 && f <= 12 ? value | f : -1;
+}
+
 // Every name the brackets may hold; false (with a reason when there is more to
 // say than "bad token") for anything else.
 bool parse_name(const std::string& name, std::deque<script_item>& out, std::string& reason)
@@ -131,6 +151,16 @@ bool parse_name(const std::string& name, std::deque<script_item>& out, std::stri
     if (name == "say-again") {
         script_item item;
         item.kind = script_item::say_again;
+        item.value = 2;  // F2
+        out.push_back(item);
+        return true;
+    }
+    if (name.compare(0, 7, "window:") == 0) {
+        script_item item;
+        item.kind = script_item::say_again;
+        item.value = window_key_value(name.substr(7));
+        if (item.value < 0)
+            return false;
         out.push_back(item);
         return true;
     }

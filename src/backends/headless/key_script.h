@@ -10,9 +10,15 @@
 // minutes of real time.
 constexpr long max_script_wait_ms = 3600000;
 
+// A window key (say_again): its function key number, and these.
+constexpr long window_key_shift = 1 << 5, window_key_ctrl = 1 << 6, window_key_ctrl_alone = 1 << 7;
+
 struct script_item {
+    // say_again: a window key, never read by the game (<say-again> is F2,
+    // <window:Shift+F4> another).
     enum kind_t : unsigned char { key, wait, shot, click, say_again } kind = key;
-    // key: the code 0..255; wait: milliseconds; click: y * 640 + x on the picture
+    // key: the code 0..255; wait: milliseconds; click: y * 640 + x on the picture;
+    // say_again: the window key
     long value = 0;
     std::string name;  // shot: the file name without ".png"
 };

@@ -4,6 +4,7 @@
 #include "app/window_flags.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
+#include "backends/speech_keys.h"
 #include "game.h"
 
 #include <csignal>
@@ -14,13 +15,24 @@
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]] [--speak] [--speak-rate N]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
-    "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
-    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours).\n"
+    "poker [--saves [DIR]] [--speak] [--speak-rate N] [--verbose]",
+    "Five-card draw poker against the computer, in a window.\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
-    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
+    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n"
+    "  --verbose           say why when no speech service answers\n",
 };
+
+// The speech service, started the first time speech is switched on.
+static std::unique_ptr<sdl_speech> speech_service;
+static int service_rate = 0;
+static bool service_verbose = false;
+
+static speech_sink* open_speech_service()
+{
+    if (!speech_service)
+        speech_service = std::make_unique<sdl_speech>(service_rate, service_verbose);
+    return speech_service.get();
+}
 
 int main(int argc, char** argv)
 {
@@ -39,13 +51,21 @@ int main(int argc, char** argv)
         return 1;
     }
     platform_start(&window);
-    // Every screen in words, through the desktop's speech service.
-    std::unique_ptr<sdl_speech> speech;
+    // Every screen in words, through the desktop's speech service: asked
+    // for, remembered, or because a screen reader runs; F4 switches it.
     if (flags.rate_given)
         window.speech_rate = flags.rate;
-    if (flags.speak)
-        speech = std::make_unique<sdl_speech>(window.speech_rate);
-    access_start(speech.get());
+    service_rate = window.speech_rate;
+    service_verbose = flags.verbose;
+    window_settings saved;
+    load_window_settings(saved);
+    access_start(nullptr);
+    narrator_switchable(open_speech_service);
+    narrator_set_level(narration_level_of(saved.verbosity), false);
+    if (flags.speak || saved.speech || screen_reader_running())
+        narrator_set_speaking(true, false);
+    speech_keys_remember = remember_speech;
+    add_window_command_handler(speech_command);
     status = 0;
     try {
         poker_main();
@@ -55,6 +75,6 @@ int main(int argc, char** argv)
     platform_stop();
     // The window goes first: the last words may take a moment to hand over.
     window.close();
-    speech.reset();
+    speech_service.reset();
     return status;
 }

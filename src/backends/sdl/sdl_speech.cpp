@@ -2,11 +2,17 @@
 // service Linux screen readers speak through. Without it the game plays on,
 // and a service lost on the way is tried again a little later.
 #include "backends/sdl/sdl_speech.h"
+#include "backends/speech_keys.h"
 
+#include <SDL.h>
+#include <dirent.h>
+
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -27,6 +33,7 @@ struct sdl_speech::channel {
     bool finished = false;  // the thread has closed its connection and ends
     bool saying = false;    // a batch is on its way to the service
     int rate = 0;           // -100 (slowest) .. 100, 0 the service's own
+    bool verbose = false;   // the library's own words too
 };
 
 namespace {
@@ -49,6 +56,21 @@ void say_speech_is_off(const char* why)
            (reason.back() == ' ' || reason.back() == ':' || reason.back() == '.'))
         reason.pop_back();
     std::fprintf(stderr, "poker: no speech: %s; playing on without it\n", reason.c_str());
+}
+
+// The service never answered: what the player can do about it, and the
+// library's own words only when asked for.
+void say_no_service(const char* why, bool verbose)
+{
+    std::fprintf(
+        stderr, "poker: No speech service: install speech-dispatcher, or play on without speech\n");
+    if (verbose) {
+        std::string reason = why && *why ? why : "no reason given";
+        for (char& c : reason)
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        std::fprintf(stderr, "poker: speech-dispatcher: %s\n", reason.c_str());
+    }
 }
 
 // A new screen makes whatever came before it stale: the batches from the last
@@ -117,6 +139,7 @@ void run(std::shared_ptr<sdl_speech::channel> c)
     using clock = std::chrono::steady_clock;
     SPDConnection* speech = nullptr;
     bool said_off = false;  // the loss is on stderr already: one line for it
+    bool ever_connected = false;
     clock::time_point next_try = clock::now();
     std::unique_lock<std::mutex> hold(c->lock);
     // Called and returns with the lock held; what was queued meanwhile is
@@ -125,8 +148,13 @@ void run(std::shared_ptr<sdl_speech::channel> c)
         hold.unlock();
         std::string why;
         speech = connect_speech(why, c->rate);
-        if (!speech && !said_off)
-            say_speech_is_off(why.c_str());
+        if (!speech && !said_off) {
+            if (ever_connected)
+                say_speech_is_off(why.c_str());
+            else
+                say_no_service(why.c_str(), c->verbose);
+        }
+        ever_connected = ever_connected || speech;
         hold.lock();
         said_off = !speech;
         if (!speech) {
@@ -181,9 +209,10 @@ void run(std::shared_ptr<sdl_speech::channel> c)
 
 }  // namespace
 
-sdl_speech::sdl_speech(int rate) : shared(std::make_shared<channel>())
+sdl_speech::sdl_speech(int rate, bool verbose) : shared(std::make_shared<channel>())
 {
     shared->rate = rate;
+    shared->verbose = verbose;
     std::thread(run, shared).detach();
 }
 
@@ -212,4 +241,39 @@ void sdl_speech::speak(const std::vector<utterance>& batch, bool interrupt)
         shared->queue.emplace_back(batch, interrupt);
     }
     shared->wake.notify_all();
+}
+
+bool screen_reader_running()
+{
+    // GNOME's own switch for its screen reader; a desktop without it says nothing.
+    if (std::FILE* p =
+            popen("gsettings get org.gnome.desktop.a11y.applications screen-reader-enabled "
+                  "2>/dev/null",
+                  "r")) {
+        char answer[16] = "";
+        bool read = std::fgets(answer, sizeof answer, p) != nullptr;
+        pclose(p);
+        if (read && std::strncmp(answer, "true", 4) == 0)
+            return true;
+    }
+    // Orca started by hand, or by another desktop.
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (dirent* d = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
+            continue;
+        std::FILE* f = std::fopen((std::string("/proc/") + d->d_name + "/comm").c_str(), "r");
+        if (!f)
+            continue;
+        char comm[32] = "";
+        if (std::fgets(comm, sizeof comm, f) && std::strcmp(comm, "orca\n") == 0)
+            found = true;
+        std::fclose(f);
+        if (found)
+            break;
+    }
+    closedir(proc);
+    return found;
 }

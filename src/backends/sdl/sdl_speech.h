@@ -8,8 +8,9 @@
 
 class sdl_speech : public speech_sink {
 public:
-    // Connects in the background; rate -100 (slowest) .. 100, 0 the service's own.
-    explicit sdl_speech(int rate = 0);
+    // Connects in the background; rate -100 (slowest) .. 100, 0 the service's
+    // own; verbose: the library's reason too when no service answers.
+    explicit sdl_speech(int rate = 0, bool verbose = false);
     // Waits a moment for the words still queued; a thread stuck on a service
     // that stopped answering is left behind rather than waited on.
     ~sdl_speech() override;
@@ -20,3 +21,7 @@ public:
 private:
     std::shared_ptr<channel> shared;
 };
+
+union SDL_Event;
+// Whether a screen reader runs on this desktop: GNOME's setting, or Orca.
+bool screen_reader_running();

@@ -4,6 +4,7 @@
 #include "access/narrator.h"
 #include "app/window_keys.h"
 #include "backends/changed_bands.h"
+#include "backends/speech_keys.h"
 #include "game.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -451,6 +452,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command)
 extern "C" EMSCRIPTEN_KEEPALIVE void web_set_view(int high_contrast, int calm)
 {
     the_backend().set_view(high_contrast != 0, calm != 0);
+}
+
+// The page's speech keys (web/speech.js): F1, Shift+F4, F5 to F9, Shift+F9,
+// Ctrl alone (ctrl_alone 1); F4 itself is the page's. Returns the verbosity
+// now (0 brief .. 2 full), which the page keeps.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_window_key(int function, int shift, int ctrl_alone)
+{
+    host_key k;
+    k.function = function;
+    k.shift = shift != 0;
+    k.ctrl_alone = ctrl_alone != 0;
+    speech_command(window_command_for(k));
+    return static_cast<int>(narrator_level());
+}
+
+// The verbosity the page kept from an earlier visit.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_speech_level(int level)
+{
+    if (level >= 0 && level <= 2)
+        narrator_set_level(static_cast<narration_level>(level), false);
 }
 
 int main()

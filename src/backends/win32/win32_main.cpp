@@ -2,6 +2,7 @@
 // closes everything cleanly however the game ends.
 #include "access/access.h"
 #include "app/window_flags.h"
+#include "backends/speech_keys.h"
 #include "backends/win32/win32_speech.h"
 #include "backends/win32/win32_window.h"
 #include "game.h"
@@ -18,14 +19,24 @@
 
 static const program_info info = {
     "poker",
-    "poker [--saves [DIR]] [--speak] [--speak-rate N]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
-    "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
-    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours; README.txt lists\n"
-    "every key).\n"
+    "poker [--saves [DIR]] [--speak] [--speak-rate N] [--verbose]",
+    "Five-card draw poker against the computer, in a window (README.txt tells more).\n"
     "  --speak             say every screen aloud through the Windows speech API\n"
-    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
+    "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n"
+    "  --verbose           say why when there is no voice\n",
 };
+
+// The voice, found the first time speech is switched on.
+static std::unique_ptr<win32_speech> speech_service;
+static int service_rate = 0;
+static bool service_verbose = false;
+
+static speech_sink* open_speech_service()
+{
+    if (!speech_service)
+        speech_service = std::make_unique<win32_speech>(service_rate, service_verbose);
+    return speech_service.get();
+}
 
 // A program with a window has no console of its own: messages (--help, a bad
 // flag) go to the console it was started from, if any, unless they are
@@ -84,13 +95,21 @@ int main(int, char**)
         return 1;
     }
     platform_start(&window);
-    // Every screen in words, through the system's speech.
-    std::unique_ptr<win32_speech> speech;
+    // Every screen in words, through the system's speech: asked for,
+    // remembered, or because a screen reader runs; F4 switches it.
     if (flags.rate_given)
         window.speech_rate = flags.rate;
-    if (flags.speak)
-        speech = std::make_unique<win32_speech>(window.speech_rate);
-    access_start(speech.get());
+    service_rate = window.speech_rate;
+    service_verbose = flags.verbose;
+    window_settings saved;
+    load_window_settings(saved);
+    access_start(nullptr);
+    narrator_switchable(open_speech_service);
+    narrator_set_level(narration_level_of(saved.verbosity), false);
+    if (flags.speak || saved.speech || screen_reader_running())
+        narrator_set_speaking(true, false);
+    speech_keys_remember = remember_speech;
+    add_window_command_handler(speech_command);
     status = 0;
     try {
         poker_main();
@@ -98,7 +117,7 @@ int main(int, char**)
         status = end.status;
     }
     platform_stop();
-    speech.reset();
+    speech_service.reset();
     window.close();
     return status;
 }

@@ -2,6 +2,7 @@
 // system's voice (ISpVoice), which screen-reader users have set up. Without
 // one the game says so once and plays on.
 #include "backends/win32/win32_speech.h"
+#include "backends/speech_keys.h"
 #include "platform/textfile.h"
 
 #include <windows.h>
@@ -20,7 +21,9 @@ void say_speech_is_off(const char* why)
 
 }  // namespace
 
-win32_speech::win32_speech(int speech_rate) : rate(speech_rate), worker([this] { run(); }) {}
+win32_speech::win32_speech(int speech_rate, bool verbose_why)
+        : rate(speech_rate), verbose(verbose_why), worker([this] { run(); })
+{}
 
 win32_speech::~win32_speech()
 {
@@ -51,7 +54,11 @@ void win32_speech::run()
         FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
                                 reinterpret_cast<void**>(&voice))) ||
         !voice) {
-        say_speech_is_off("the Windows speech API has no voice");
+        std::fprintf(stderr,
+                     "poker: No speech service: install a Windows voice (Settings, Time "
+                     "and language, Speech), or play on without speech\n");
+        if (verbose)
+            std::fprintf(stderr, "poker: the Windows speech API has no voice\n");
         std::lock_guard<std::mutex> hold(lock);
         dead = true;
         queue.clear();
@@ -107,4 +114,10 @@ void win32_speech::run()
     hold.unlock();
     voice->Release();
     CoUninitialize();
+}
+
+bool screen_reader_running()
+{
+    BOOL running = FALSE;
+    return SystemParametersInfoW(SPI_GETSCREENREADER, 0, &running, 0) && running;
 }

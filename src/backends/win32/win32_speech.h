@@ -4,6 +4,7 @@
 #include "access/narrator.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -13,7 +14,8 @@
 class win32_speech : public speech_sink {
 public:
     // Finds the voice in the background; rate -100 (slowest) .. 100, 0 the voice's own.
-    explicit win32_speech(int rate = 0);
+    // verbose: why, when there is no voice.
+    explicit win32_speech(int rate = 0, bool verbose = false);
     ~win32_speech() override;
     void speak(const std::vector<utterance>& batch, bool interrupt) override;
 
@@ -26,5 +28,9 @@ private:
     bool stopping = false;
     bool dead = false;  // no voice: batches are dropped at once
     int rate = 0;
+    bool verbose = false;
     std::thread worker;
 };
+
+// Whether the system says a screen reader runs (SPI_GETSCREENREADER).
+bool screen_reader_running();

@@ -2,6 +2,7 @@
 // and settings, its messages, full screen, and presses.
 #include "backends/win32/win32_window.h"
 #include "access/access.h"
+#include "backends/win32/win32_speech.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 
