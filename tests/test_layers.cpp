@@ -67,12 +67,13 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"platform", {}},
     {"access", {"platform"}},
     {"app", {"platform"}},
+    {"sound", {"platform", "access", "app"}},
     {"game", {"platform", "access"}},
     {"backends", {"platform"}},
-    {"backends/headless", {"platform", "access", "app", "game", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "game", "backends"}},
-    {"backends/web", {"platform", "access", "app", "game", "backends"}},
-    {"backends/win32", {"platform", "access", "app", "game", "backends"}},
+    {"backends/headless", {"platform", "access", "app", "sound", "game", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "sound", "game", "backends"}},
+    {"backends/web", {"platform", "access", "app", "sound", "game", "backends"}},
+    {"backends/win32", {"platform", "access", "app", "sound", "game", "backends"}},
 };
 
 // Headers of a lower layer that only backends and tests may see: the game

@@ -1,6 +1,7 @@
 // The narrator: what the screens tell it (access/speech.h), kept as a small
 // model of the screen, and the words for whatever is new at each wait.
 #include "access/narrator.h"
+#include "access/cues.h"
 #include "access/narrator_words.h"
 #include "access/speech.h"
 #include "platform/backend.h"
@@ -195,6 +196,14 @@ void narrator_repeat()
     n.sink->speak(out, true);
 }
 
+void narrator_announce(const std::string& text)
+{
+    if (!n.sink || text.empty())
+        return;
+    n.last_said = text;
+    n.sink->speak({{text, true}}, true);
+}
+
 void tell_screen()
 {
     if (!n.sink)
@@ -215,6 +224,7 @@ void tell_screen()
 
 void tell_message(const char* text, bool urgent)
 {
+    cue_tell_message(text);
     if (n.sink && text)
         say_line(text, urgent);
 }
@@ -314,6 +324,7 @@ void tell_name_edit(const char* text)
 
 void tell_hand(hand_owner who, const told_card cards[5])
 {
+    cue_tell_hand(who);
     if (!n.sink)
         return;
     keep_hand(who, cards);
@@ -322,6 +333,7 @@ void tell_hand(hand_owner who, const told_card cards[5])
 
 void tell_hold(int position, bool held)
 {
+    cue_tell_hold(held);
     if (!n.sink || position < 1 || position > 5)
         return;
     n.held[position - 1] = held;
@@ -331,6 +343,7 @@ void tell_hold(int position, bool held)
 
 void tell_draw(hand_owner who, const bool kept[5], const told_card cards[5])
 {
+    cue_tell_draw(who);
     if (!n.sink)
         return;
     keep_hand(who, cards);
@@ -355,6 +368,7 @@ void tell_stakes(const char* money, const char* bet)
 
 void tell_result(const told_hand& player, const told_hand& dealer, int winner, const char* money)
 {
+    cue_tell_result(winner);
     if (!n.sink)
         return;
     std::string now = money ? money : "";

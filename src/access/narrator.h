@@ -29,3 +29,6 @@ void narrator_stop();
 // (face-down cards as face down), the holds, the money and the bet, the
 // result; elsewhere the screen's lines, prompts and the arrow's item.
 void narrator_repeat();
+// Says a word about the window itself at once, cutting in ("Sound cues on"):
+// no part of the screen, so F2 never says it again. Nothing without speech.
+void narrator_announce(const std::string& text);

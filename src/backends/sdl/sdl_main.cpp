@@ -2,6 +2,7 @@
 // everything cleanly however the game ends.
 #include "access/access.h"
 #include "app/window_flags.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
 #include "game.h"
@@ -16,7 +17,8 @@ static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
     "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines).\n"
+    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines;\n"
+    "F12: sound cues on or off, Shift+F12 louder, Ctrl+F12 quieter).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
@@ -45,6 +47,7 @@ int main(int argc, char** argv)
     if (flags.speak)
         speech = std::make_unique<sdl_speech>(window.speech_rate);
     access_start(speech.get());
+    sdl_sound_start();
     status = 0;
     try {
         poker_main();
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
+    sdl_sound_stop();
     speech.reset();
     window.close();
     return status;

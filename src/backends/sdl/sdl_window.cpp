@@ -2,6 +2,7 @@
 // the event pump and the clock.
 #include "backends/sdl/sdl_window.h"
 #include "access/access.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/window_fit.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
@@ -131,7 +132,9 @@ bool sdl_window::open(std::string& why)
 void sdl_window::close()
 {
     if (window && opened) {
+        // Read first: the file also keeps what the window does not own (the sound cues).
         window_settings s;
+        load_window_settings(s);
         s.speech_rate = speech_rate;
         s.look = display_mode_name(picture.mode());
         s.fullscreen = is_fullscreen();
@@ -330,6 +333,8 @@ void sdl_window::handle(const SDL_Event& e)
                 narrator_repeat();
             break;
         }
+        if (sdl_sound_key(e))
+            break;
         if (is_display_mode_key(e)) {
             if (!e.key.repeat) {
                 picture.set_mode(next_display_mode(picture.mode()));
