@@ -33,7 +33,7 @@ const cue_shape shapes[cue_count] = {
                    {55, 30, 4000, 4000, wave::noise, 0.5f},
                    {110, 30, 4000, 4000, wave::noise, 0.5f}}, 3},
     {"hold", 50, {{0, 50, 1568, 1568, wave::square, 0.35f}}, 1},
-    {"release", 70, {{0, 70, 880, 620, wave::sine, 0.8f}}, 1},
+    {"release", 70, {{0, 70, 740, 494, wave::triangle, 0.8f}}, 1},
     {"draw", 140, {{0, 40, 6000, 6000, wave::noise, 0.45f},
                    {40, 100, 440, 880, wave::triangle, 0.8f}}, 2},
     {"dealer_draw", 170, {{0, 40, 2500, 2500, wave::noise, 0.45f},
