@@ -9,7 +9,7 @@ set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
-target_link_libraries(poker-web PRIVATE poker_game)
+target_link_libraries(poker-web PRIVATE poker_game poker_sound)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js

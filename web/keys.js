@@ -1,6 +1,6 @@
 // The keyboard: key presses turned into DOS key codes for the game, and
-// Alt+Enter for full screen, F2 to hear the table again and F3 for the look
-// (look.js). Presses on the picture and the key bar are in
+// Alt+Enter for full screen, F2 to hear the table again, F3 for the look
+// (look.js) and F12 for the sound cues (sound.js). Presses on the picture and the key bar are in
 // pointer.js; both feed the one queue here.
 'use strict';
 
@@ -76,6 +76,12 @@
     if (event.key === 'F3') {
       event.preventDefault();
       if (!event.repeat) page.next_look();
+      return;
+    }
+    // F12 (Shift: louder, Ctrl: quieter): the sound cues (sound.js); never the game's.
+    if (event.key === 'F12') {
+      event.preventDefault();
+      if (!event.repeat) page.sound_key(event);
       return;
     }
     // A device keyboard (code 229) or an input method composing: the text

@@ -107,6 +107,12 @@ void sound_start(cue_output* out, sound_state initial, void (*changed)(const sou
     add_window_command_handler(command);
 }
 
+void sound_restore(sound_state s)
+{
+    state.volume = clamped(s.volume);
+    set_on(s.on);
+}
+
 void sound_stop()
 {
     set_cue_hearer(nullptr);

@@ -30,6 +30,8 @@ struct sound_state {
 void sound_start(cue_output* out, sound_state initial, void (*changed)(const sound_state&));
 // As sound_start, the state read from and kept in the window's settings file.
 void sound_start_remembered(cue_output* out);
+// Takes a state kept elsewhere (the page's storage, read late) without a word.
+void sound_restore(sound_state s);
 // Lets the device go (the end of a run).
 void sound_stop();
 sound_state sound_now();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
-# plays it in headless Chromium, with a keyboard, in each look, in two tabs and as a phone. Usage: run.sh BUILD_DIR
+# plays it in headless Chromium, with a keyboard, in each look, in two tabs, with sound cues and as a phone. Usage: run.sh BUILD_DIR
 # Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
 # Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
@@ -29,4 +29,5 @@ POKER_WASM="$out/web-code/poker.wasm" python3 "$here/split_test.py"
 node "$here/browser_test.js" "$out/site"
 node "$here/looks_test.js" "$out/site"
 node "$here/tabs_test.js" "$out/site"
+node "$here/sound_test.js" "$out/site"
 exec node "$here/touch_test.js" "$out/site"

@@ -341,6 +341,8 @@ void backend_unlock_files(backend*) { the_backend().unlock_files(); }
 // The page's say-again key: the whole table, or the screen, in words once more.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
 
+void web_sound_start();  // web_sound.cpp
+
 int main()
 {
     // Saved games from earlier visits are read while the title is drawn.
@@ -354,6 +356,7 @@ int main()
     static web_speech speech;
     platform_start(&b);
     access_start(&speech);
+    web_sound_start();
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.
     poker_main();
