@@ -2,6 +2,7 @@
 // closes everything cleanly however the game ends.
 #include "access/access.h"
 #include "app/window_flags.h"
+#include "backends/win32/win32_audio.h"
 #include "backends/win32/win32_speech.h"
 #include "backends/win32/win32_window.h"
 #include "game.h"
@@ -20,7 +21,8 @@ static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
     "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again).\n"
+    "F2: say the whole table or screen again; F12: sound cues on or off, Shift+F12\n"
+    "louder, Ctrl+F12 quieter).\n"
     "  --speak             say every screen aloud through the Windows speech API\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
@@ -80,6 +82,7 @@ int main(int, char**)
     if (flags.speak)
         speech = std::make_unique<win32_speech>(window.speech_rate);
     access_start(speech.get());
+    win32_sound_start();
     status = 0;
     try {
         poker_main();
@@ -87,6 +90,7 @@ int main(int, char**)
         status = end.status;
     }
     platform_stop();
+    win32_sound_stop();
     speech.reset();
     window.close();
     return status;

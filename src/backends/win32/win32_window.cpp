@@ -2,6 +2,7 @@
 // the message pump and the clock.
 #include "backends/win32/win32_window.h"
 #include "access/access.h"
+#include "backends/win32/win32_audio.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 
@@ -132,7 +133,9 @@ bool win32_window::open(std::string& why)
 void win32_window::close()
 {
     if (window && opened) {
+        // Read first: the file also keeps what the window does not own (the sound cues).
         window_settings s;
+        load_window_settings(s);
         s.speech_rate = speech_rate;
         s.fullscreen = fullscreen;
         RECT r {0, 0, 0, 0};
@@ -218,6 +221,11 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         if (w == VK_F2) {
             if (!(l & (1 << 30)))
                 narrator_repeat();
+            return 0;
+        }
+        if (w == VK_F12) {
+            if (!(l & (1 << 30)))
+                win32_sound_key();
             return 0;
         }
         push_keys_for_key(w);
