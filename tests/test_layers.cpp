@@ -78,10 +78,11 @@ const std::map<std::string, std::set<std::string>> allowed = {
 
 // Headers of a lower layer that only backends and tests may see: the game
 // draws and tells, it never reads the picture back, drives the backend or
-// starts the ways in.
+// starts the ways in, and plays no sound cue itself (the sound hears its tells).
 const std::set<std::string> backend_only = {
-    "platform/backend.h", "platform/picture.h", "platform/internal.h",     "platform/listener.h",
-    "access/access.h",    "access/narrator.h",  "access/narrator_words.h",
+    "platform/backend.h",      "platform/picture.h", "platform/internal.h",
+    "platform/listener.h",     "access/access.h",    "access/narrator.h",
+    "access/narrator_words.h", "access/cues.h",      "access/cue_synth.h",
 };
 
 bool names_window_system(const std::string& inc)
