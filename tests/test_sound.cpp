@@ -117,12 +117,12 @@ TEST_F(Sound, TheVolumeStepsByTenWithinItsRangeAndIsHeardAtOnce)
 
 TEST_F(Sound, TheVolumeMovesWhileOffAndSaysSo)
 {
-    start({false, 60});
+    start({false, 65});
     EXPECT_TRUE(run_window_command(window_command::sound_quieter));
-    EXPECT_EQ(sound_now().volume, 50);
+    EXPECT_EQ(sound_now().volume, 60);
     EXPECT_TRUE(out.played.empty());
     EXPECT_EQ(out.opens, 0);
-    EXPECT_EQ(speech.said.back(), "Sound cues volume 50. Sound cues are off; F12 turns them on.");
+    EXPECT_EQ(speech.said.back(), "Sound cues volume 60. Sound cues are off; F12 turns them on.");
 }
 
 TEST_F(Sound, NoDeviceLeavesTheCuesOffAndSaysWhy)

@@ -56,7 +56,9 @@ bool command(window_command c)
     case window_command::sound_louder:
     case window_command::sound_quieter: {
         bool up = c == window_command::sound_louder;
-        state.volume = clamped((state.volume + (up ? 14 : -6)) / 10 * 10);
+        // To the next step of ten up or down (a volume kept between steps joins them).
+        state.volume =
+            clamped(up ? (state.volume / 10 + 1) * 10 : ((state.volume + 9) / 10 - 1) * 10);
         how = up ? "louder" : "quieter";
         // The new level heard at once, beside its number.
         heard(cue::hold);
