@@ -15,7 +15,8 @@ void hear(cue c)
         hearer(c);
 }
 
-// A notice tells of a save that could not be made.
+// A notice tells of something the player wanted kept and that could not be
+// written: a game saved (or the trainer's statistics).
 void notice_heard(const char*) { hear(cue::save_failed); }
 
 }  // namespace

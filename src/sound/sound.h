@@ -30,6 +30,9 @@ struct sound_state {
 void sound_start(cue_output* out, sound_state initial, void (*changed)(const sound_state&));
 // As sound_start, the state read from and kept in the window's settings file.
 void sound_start_remembered(cue_output* out);
+// After the window has written its own settings at its close (from what it
+// read at its start): the cues' state of this run written over them again.
+void sound_keep_at_exit();
 // Takes a state kept elsewhere (the page's storage, read late) without a word.
 void sound_restore(sound_state s);
 // Lets the device go (the end of a run).

@@ -15,11 +15,21 @@ void keep_in_settings(const sound_state& s)
     save_window_settings(w);
 }
 
+sound_state at_start;
+
 }  // namespace
 
 void sound_start_remembered(cue_output* out)
 {
     window_settings w;
     load_window_settings(w);
-    sound_start(out, {w.sound, w.sound_volume}, keep_in_settings);
+    at_start = {w.sound, w.sound_volume};
+    sound_start(out, at_start, keep_in_settings);
+}
+
+void sound_keep_at_exit()
+{
+    sound_state now = sound_now();
+    if (now.on != at_start.on || now.volume != at_start.volume)
+        keep_in_settings(now);
 }

@@ -6,6 +6,7 @@
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
 #include "game.h"
+#include "sound/sound.h"
 
 #include <csignal>
 #include <cstdio>
@@ -58,5 +59,6 @@ int main(int argc, char** argv)
     sdl_sound_stop();
     speech.reset();
     window.close();
+    sound_keep_at_exit();
     return status;
 }

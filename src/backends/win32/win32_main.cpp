@@ -7,6 +7,7 @@
 #include "backends/win32/win32_window.h"
 #include "game.h"
 #include "platform/textfile.h"
+#include "sound/sound.h"
 
 #include <shellapi.h>
 
@@ -93,5 +94,6 @@ int main(int, char**)
     win32_sound_stop();
     speech.reset();
     window.close();
+    sound_keep_at_exit();
     return status;
 }
