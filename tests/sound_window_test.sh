@@ -3,14 +3,23 @@
 # window plays into a file, and the cues of a round are found in it, in order,
 # each by its waveform; off by default (no device opened), on with F12, the
 # volume with Shift+F12 and Ctrl+F12, and both remembered for the next run.
-# Usage: sound_window_test.sh PATH/TO/poker PATH/TO/cue_scan   (exit 77 = skipped)
+# With the cues on, the window shows the headless runner's title pixel for pixel.
+# Usage: sound_window_test.sh PATH/TO/poker PATH/TO/cue_scan PATH/TO/poker-headless
+#        (exit 77 = skipped)
 set -u
-poker=$(realpath "${1:?usage: sound_window_test.sh PATH/TO/poker PATH/TO/cue_scan}")
-scan=$(realpath "${2:?usage: sound_window_test.sh PATH/TO/poker PATH/TO/cue_scan}")
+usage="usage: sound_window_test.sh PATH/TO/poker PATH/TO/cue_scan PATH/TO/poker-headless"
+poker=$(realpath "${1:?$usage}")
+scan=$(realpath "${2:?$usage}")
+headless=$(realpath "${3:?$usage}")
 
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
 window_test_start libasound.so libpulse.so
+for tool in import convert compare; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool (imagemagick) is not installed"; exit 77; }
+done
+mkdir "$tmp/ref"
+"$headless" --shots "$tmp/ref" --seed 1 >/dev/null || die "the headless runner failed"
 start_xvfb "$tmp"
 export XDG_CONFIG_HOME=$tmp/config
 settings=$XDG_CONFIG_HOME/poker/window
@@ -44,6 +53,15 @@ close_poker
 start_poker round.raw
 keys F12
 wait_for 5 test -e "$tmp/round.raw" || fail "F12 opened no sound device"
+# The title as the game draws it, at twice the size: the cues touch no pixel.
+xdotool windowsize --sync "$window" 1280 960
+sleep 0.5
+title_shown() {
+    import -window "$window" "$tmp/shot.png" 2>/dev/null &&
+        convert "$tmp/ref/final.png" -scale '1280x960!' "$tmp/want.png" &&
+        [ "$(compare -metric AE "$tmp/shot.png" "$tmp/want.png" null: 2>&1 | cut -d' ' -f1)" = 0 ]
+}
+wait_for 5 title_shown || fail "with the cues on the title is not the headless one"
 keys space Return 1 Return
 sleep 0.5
 keys 1 1 2
