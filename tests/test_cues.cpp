@@ -87,6 +87,29 @@ TEST(Cues, EachIsShortAudibleAndEndsWithoutAClick)
     }
 }
 
+double energy_at(const std::vector<float>& s, double hz)
+{
+    double w = 2 * std::acos(-1.0) * hz / rate, c = 2 * std::cos(w), p1 = 0, p2 = 0;
+    for (float v : s) {
+        double p0 = v + c * p1 - p2;
+        p2 = p1;
+        p1 = p0;
+    }
+    return p1 * p1 + p2 * p2 - c * p1 * p2;
+}
+
+// The tie is two notes of one sine, 587 Hz (D5): the first note's energy lies
+// there, with next to none at the overtones a bent wave would add.
+TEST(Cues, ASineCueIsAPureTone)
+{
+    std::vector<float> s = cue_samples(cue::tie, rate);
+    s.resize(rate * 80 / 1000);
+    double at = energy_at(s, 587);
+    EXPECT_GT(at, 100 * energy_at(s, 700));
+    for (int overtone = 2; overtone <= 5; overtone++)
+        EXPECT_LT(energy_at(s, 587.0 * overtone), at * 1e-4) << overtone;
+}
+
 TEST(Cues, EveryTwoDifferInSpectrumOrEnvelope)
 {
     std::vector<signature> sigs;

@@ -69,12 +69,22 @@ struct noise_source {
     }
 };
 
+// sin(2 pi p) for p in [0, 1), by a polynomial good to a millionth: the same
+// samples on every system, and the page carries no sine of the C library.
+float sine_turn(float p)
+{
+    // Folded onto [-1/4, 1/4] turns, where the odd series converges fast.
+    float x = p < 0.25f ? p : p < 0.75f ? 0.5f - p : p - 1.0f;
+    float a = two_pi * x, a2 = a * a;
+    return a * (1.0f - a2 / 6.0f * (1.0f - a2 / 20.0f * (1.0f - a2 / 42.0f * (1.0f - a2 / 72.0f))));
+}
+
 float shape_at(wave w, float phase, float held)
 {
     float p = phase - std::floor(phase);
     switch (w) {
     case wave::sine:
-        return std::sin(two_pi * p);
+        return sine_turn(p);
     case wave::square:
         return p < 0.5f ? 1.0f : -1.0f;
     case wave::triangle:

@@ -32,8 +32,9 @@ bool set_on(bool on)
         opened = output->open(why);
         if (!opened) {
             state.on = false;
+            // Through fputs: the page's first part would otherwise carry printf.
             if (!told_no_device)
-                std::fprintf(stderr, "poker: no sound for the cues: %s\n", why.c_str());
+                std::fputs(("poker: no sound for the cues: " + why + "\n").c_str(), stderr);
             told_no_device = true;
             return false;
         }
