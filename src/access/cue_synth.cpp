@@ -70,7 +70,7 @@ struct noise_source {
 };
 
 // sin(2 pi p) for p in [0, 1), by a polynomial good to a millionth: the same
-// samples on every system, and the page carries no sine of the C library.
+// cue on every system, and the page carries no sine of the C library.
 float sine_turn(float p)
 {
     // Folded onto [-1/4, 1/4] turns, where the odd series converges fast.

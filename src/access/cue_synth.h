@@ -1,5 +1,5 @@
 // The sound cues, each made here from tones and noise (no sound files): the
-// same samples on every system, the page's included.
+// same sound on every system, the page's included.
 #pragma once
 #include <cstdint>
 #include <vector>
