@@ -18,8 +18,7 @@ static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
     "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines;\n"
-    "F12: sound cues on or off, Shift+F12 louder, Ctrl+F12 quieter).\n"
+    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };

@@ -22,8 +22,7 @@ static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
     "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again; F12: sound cues on or off, Shift+F12\n"
-    "louder, Ctrl+F12 quieter).\n"
+    "F2: say the whole table or screen again).\n"
     "  --speak             say every screen aloud through the Windows speech API\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
