@@ -94,6 +94,7 @@ struct game_run {
     headless_result result;
     std::string transcript;
     std::string speech;  // with run_options::speech: the narrator's lines
+    std::string cues;    // with run_options::cues: the sound cues heard, a name a line
     std::vector<event> events;
 
     std::vector<std::string> lines() const
@@ -126,12 +127,13 @@ struct run_options {
     std::string shots_dir;
     bool frames = false;  // "frame CRC" lines before key reads
     bool speech = false;  // the narrator on, its lines in game_run::speech
+    bool cues = false;    // the sound cues heard, in game_run::cues
 };
 
 // Runs headless; a malformed script fails the calling test.
 inline game_run run_script(const std::string& keys, const run_options& options = {})
 {
-    std::ostringstream t, s;
+    std::ostringstream t, s, c;
     headless_options o;
     o.keys = keys;
     o.seed = options.seed;
@@ -140,11 +142,13 @@ inline game_run run_script(const std::string& keys, const run_options& options =
     o.transcript = &t;
     o.frames = options.frames;
     o.speech = options.speech ? &s : nullptr;
+    o.cues = options.cues ? &c : nullptr;
     game_run g;
     g.result = run_headless(o);
     EXPECT_EQ(g.result.status, 0) << g.result.error;
     g.transcript = t.str();
     g.speech = s.str();
+    g.cues = c.str();
     g.events = read_transcript(g.transcript);
     return g;
 }

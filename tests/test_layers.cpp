@@ -67,23 +67,25 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"platform", {}},
     {"access", {"platform"}},
     {"app", {"platform"}},
+    {"sound", {"platform", "access", "app"}},
     {"game", {"platform", "access"}},
     {"shell", {"platform", "access", "app", "backends"}},
     // Shared by the backends: the ways in and the shell, never the game.
     {"backends", {"platform", "access", "app"}},
-    {"backends/headless", {"platform", "access", "app", "game", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "game", "backends", "shell"}},
-    {"backends/web", {"platform", "access", "app", "game", "backends", "shell"}},
-    {"backends/win32", {"platform", "access", "app", "game", "backends", "shell"}},
+    {"backends/headless", {"platform", "access", "app", "sound", "game", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
+    {"backends/web", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
+    {"backends/win32", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
 };
 
 // Headers of a lower layer that only backends and tests may see: the game
 // draws and tells, it never reads the picture back, drives the backend or
-// starts the ways in.
+// starts the ways in, and plays no sound cue itself (the sound hears its tells).
 const std::set<std::string> backend_only = {
     "platform/backend.h",      "platform/picture.h",      "platform/internal.h",
     "platform/listener.h",     "access/access.h",         "access/narrator.h",
-    "access/narrator_words.h", "access/narrator_state.h",
+    "access/narrator_words.h", "access/narrator_state.h", "access/cues.h",
+    "access/cue_synth.h",
 };
 
 bool names_window_system(const std::string& inc)

@@ -28,3 +28,9 @@ add_test(NAME window_mouse_only
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_mouse_test.sh $<TARGET_FILE:poker>)
 set_tests_properties(window_mouse_only PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+# The sound cues in the window, through SDL's disk audio driver.
+add_test(NAME window_sound
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sound_window_test.sh
+          $<TARGET_FILE:poker> $<TARGET_FILE:cue_scan> $<TARGET_FILE:poker-headless>)
+set_tests_properties(window_sound PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)

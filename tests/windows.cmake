@@ -33,3 +33,10 @@ set_tests_properties(windows_package PROPERTIES
   FIXTURES_REQUIRED windows_programs
   RESOURCE_LOCK "wine_prefix;x_server"
   SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;window;slow;nosan")
+
+add_test(NAME windows_sound
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_sound.sh ${_windows_dir} ${_wine_prefix})
+set_tests_properties(windows_sound PROPERTIES
+  FIXTURES_REQUIRED windows_programs
+  RESOURCE_LOCK "wine_prefix;x_server"
+  SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;window;slow;nosan")

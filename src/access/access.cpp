@@ -1,6 +1,7 @@
 // Hangs presses and the narrator on the run: a clear forgets the zones, a
 // wait lands the presses made meanwhile and lets the narrator speak.
 #include "access/access.h"
+#include "access/cues.h"
 #include "access/press.h"
 #include "access/press_run.h"
 #include "platform/listener.h"
@@ -28,5 +29,6 @@ void access_start(speech_sink* sink)
 {
     press_start();
     narrator_start(sink);
+    cues_hear_notices();
     platform_listen(&listener);
 }

@@ -1,6 +1,7 @@
 // The narrator: what the screens tell it (access/speech.h), kept as a small
 // model of the screen, and the words for whatever is new at each wait.
 #include "access/narrator.h"
+#include "access/cues.h"
 #include "access/narrator_state.h"
 #include "access/narrator_words.h"
 #include "access/speech.h"
@@ -242,6 +243,13 @@ void narrator_repeat()
     speak_now(std::move(out));
 }
 
+void narrator_announce(const std::string& text)
+{
+    if (!narration.speaking || !narration.sink || text.empty())
+        return;
+    speak_now({{text, true}});
+}
+
 void tell_screen()
 {
     narrator_state& n = narration;
@@ -270,6 +278,7 @@ void tell_screen()
 
 void tell_message(const char* text, bool urgent)
 {
+    cue_tell_message(text);
     if (narration.listening && text)
         say_line(text, urgent);
 }
@@ -404,6 +413,7 @@ void tell_name_edit(const char* text)
 
 void tell_hand(hand_owner who, const told_card cards[5])
 {
+    cue_tell_hand(who);
     if (!narration.listening)
         return;
     keep_hand(who, cards);
@@ -412,6 +422,7 @@ void tell_hand(hand_owner who, const told_card cards[5])
 
 void tell_hold(int position, bool held)
 {
+    cue_tell_hold(held);
     if (!narration.listening || position < 1 || position > 5)
         return;
     narration.table.held[position - 1] = held;
@@ -422,6 +433,7 @@ void tell_hold(int position, bool held)
 
 void tell_draw(hand_owner who, const bool kept[5], const told_card cards[5])
 {
+    cue_tell_draw(who);
     if (!narration.listening)
         return;
     keep_hand(who, cards);
@@ -468,6 +480,7 @@ void tell_keys(const char* keys)
 
 void tell_refused(const char* why)
 {
+    cue_tell_refused_key();
     if (!narration.listening || !why)
         return;
     // Said even when it is the line just said: each refused key is answered.
@@ -477,6 +490,7 @@ void tell_refused(const char* why)
 
 void tell_result(const told_hand& player, const told_hand& dealer, int winner, const char* money)
 {
+    cue_tell_result(winner);
     narrator_state& n = narration;
     if (!n.listening)
         return;

@@ -60,3 +60,6 @@ void narrator_review(review_item what);
 void narrator_say_keys(const std::string& window_keys);
 // Stops what is being said, kept words too.
 void narrator_silence();
+// Says a word about the window itself at once, cutting in ("Sound cues on"):
+// no part of the screen, so F2 never says it again. Nothing without speech.
+void narrator_announce(const std::string& text);

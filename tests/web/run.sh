@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
-# plays it in headless Chromium, with a keyboard, in each look, in two tabs, as a phone, and as a
-# player with a screen reader or low vision would (access_test.js). Usage: run.sh BUILD_DIR
+# plays it in headless Chromium, with a keyboard, in each look, in two tabs, with sound cues, as a
+# phone, and as a player with a screen reader or low vision would (access_test.js). Usage: run.sh BUILD_DIR
 # Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
 # Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
@@ -33,4 +33,5 @@ node "$here/looks_test.js" "$out/site"
 node "$here/tabs_test.js" "$out/site"
 node "$here/access_test.js" "$out/site"
 node "$here/shell_test.js" "$out/site"
+node "$here/sound_test.js" "$out/site"
 exec node "$here/touch_test.js" "$out/site"

@@ -1,6 +1,7 @@
 // The headless backend and its run loop.
 #include "backends/headless/headless.h"
 #include "access/access.h"
+#include "access/cues.h"
 #include "backends/headless/key_script.h"
 #include "backends/headless/png.h"
 #include "backends/speech_keys.h"
@@ -383,6 +384,10 @@ private:
     std::ostream& out;
 };
 
+// The cue log: each cue's name as it is heard.
+std::ostream* cue_out = nullptr;
+void log_cue(cue c) { *cue_out << cue_name(c) << '\n'; }
+
 }  // namespace
 
 headless_result run_headless(const headless_options& options)
@@ -426,6 +431,8 @@ headless_result run_headless(const headless_options& options)
     speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
     access_start(options.speech ? &speech : nullptr);
+    cue_out = options.cues;
+    set_cue_hearer(options.cues ? log_cue : nullptr);
     try {
         b.start();
         if (options.program)
@@ -438,6 +445,7 @@ headless_result run_headless(const headless_options& options)
     }
     b.finish(result.program_ended);
     platform_stop();
+    set_cue_hearer(nullptr);
     result.virtual_ms = b.virtual_ms();
     if (b.past_limit()) {
         result.status = 3;

@@ -19,6 +19,7 @@ struct headless_options {
     std::string shots_dir;  // empty: no screenshots
     std::ostream* transcript = nullptr;
     std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
+    std::ostream* cues = nullptr;    // the sound cues heard, one name a line
     bool frames = false;             // transcript: a checksum of the picture before each key read
     std::function<void()> program;   // empty: the game itself
     std::function<void(int)> random_drawn;  // sees each random value, in order

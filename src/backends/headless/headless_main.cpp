@@ -20,13 +20,14 @@
 static const program_info info = {
     "poker-headless",
     "poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n"
-    "                      [--speech FILE|-] [--frames] [--saves [DIR]]",
+    "                      [--speech FILE|-] [--cues FILE|-] [--frames] [--saves [DIR]]",
     "Plays the game with no window, from a key script, on a virtual clock.\n"
     "  --seed N            seed the shuffle with N in place of the time of day\n"
     "  --keys FILE|-       the key script (- reads standard input)\n"
     "  --shots DIR         write the script's screenshots into DIR (made if missing)\n"
     "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
     "  --speech FILE|-     write what the narrator says, one utterance a line\n"
+    "  --cues FILE|-       write the sound cues the window would play, one name a line\n"
     "  --frames            transcript: a checksum of the picture before each key read\n",
 };
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     headless_options options;
-    std::string keys_path, transcript_path, speech_path;
+    std::string keys_path, transcript_path, speech_path, cues_path;
     for (int i = 1; i < argc; i++) {
         flag_result shared = take_shared_flag(info, argc, argv, i);
         if (shared == flag_result::exit_ok)
@@ -119,7 +120,7 @@ int main(int argc, char** argv)
             continue;
         }
         if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
-            a != "--speech")
+            a != "--speech" && a != "--cues")
             return usage("unknown flag '" + a + "'");
         if (i + 1 >= argc)
             return usage("flag '" + a + "' needs a value");
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
             options.shots_dir = v;
         } else if (a == "--speech") {
             speech_path = v;
+        } else if (a == "--cues") {
+            cues_path = v;
         } else {
             transcript_path = v;
         }
@@ -180,6 +183,16 @@ int main(int argc, char** argv)
         options.speech = &speech_file;
     }
 
+    std::ofstream cues_file;
+    if (cues_path == "-") {
+        options.cues = &std::cout;
+    } else if (!cues_path.empty()) {
+        cues_file.open(cues_path, std::ios::binary);
+        if (!cues_file)
+            return usage("cannot write cues '" + cues_path + "'");
+        options.cues = &cues_file;
+    }
+
     headless_result r = run_headless(options);
     if (keys_file)
         std::fclose(keys_file);
@@ -197,6 +210,15 @@ int main(int argc, char** argv)
         if ((!*options.speech || (speech_file.is_open() && !speech_file)) && r.status == 0) {
             r.status = 1;
             r.error = "cannot write the speech";
+        }
+    }
+    if (options.cues) {
+        options.cues->flush();
+        if (cues_file.is_open())
+            cues_file.close();
+        if ((!*options.cues || (cues_file.is_open() && !cues_file)) && r.status == 0) {
+            r.status = 1;
+            r.error = "cannot write the cues";
         }
     }
     if (r.status != 0) {

@@ -2,10 +2,12 @@
 // everything cleanly however the game ends.
 #include "access/access.h"
 #include "app/window_flags.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/speech_keys.h"
 #include "game.h"
+#include "sound/sound.h"
 
 #include <csignal>
 #include <cstdio>
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
         narrator_set_speaking(true, false);
     speech_keys_remember = remember_speech;
     add_window_command_handler(speech_command);
+    sdl_sound_start();
     status = 0;
     try {
         poker_main();
@@ -73,8 +76,10 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
+    sdl_sound_stop();
     // The window goes first: the last words may take a moment to hand over.
     window.close();
     speech_service.reset();
+    sound_keep_at_exit();
     return status;
 }

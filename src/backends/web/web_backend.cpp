@@ -474,6 +474,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_speech_level(int level)
         narrator_set_level(static_cast<narration_level>(level), false);
 }
 
+void web_sound_start();  // web_sound.cpp
+
 int main()
 {
     // Saved games from earlier visits are read while the title is drawn.
@@ -487,6 +489,7 @@ int main()
     static web_speech speech;
     platform_start(&b);
     access_start(&speech);
+    web_sound_start();
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.
     poker_main();

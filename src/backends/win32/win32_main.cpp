@@ -3,10 +3,12 @@
 #include "access/access.h"
 #include "app/window_flags.h"
 #include "backends/speech_keys.h"
+#include "backends/win32/win32_audio.h"
 #include "backends/win32/win32_speech.h"
 #include "backends/win32/win32_window.h"
 #include "game.h"
 #include "platform/textfile.h"
+#include "sound/sound.h"
 
 #include <shellapi.h>
 
@@ -110,6 +112,7 @@ int main(int, char**)
         narrator_set_speaking(true, false);
     speech_keys_remember = remember_speech;
     add_window_command_handler(speech_command);
+    win32_sound_start();
     status = 0;
     try {
         poker_main();
@@ -117,7 +120,9 @@ int main(int, char**)
         status = end.status;
     }
     platform_stop();
+    win32_sound_stop();
     speech_service.reset();
     window.close();
+    sound_keep_at_exit();
     return status;
 }
