@@ -1,4 +1,5 @@
 // Start-up, the game loop that ties menus and rounds together, and shut-down.
+#include "access/round_hearing.h"
 #include "game.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -19,6 +20,7 @@
     // New Game and the broke screen, as it always did.
     do {
         money = 100.0f;
+        hear_new_game();
         do {
             exit = 0;
             choice = menu();

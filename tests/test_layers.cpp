@@ -68,11 +68,12 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"access", {"platform"}},
     {"app", {"platform"}},
     {"game", {"platform", "access"}},
+    {"trainer", {"platform", "access", "app", "game"}},
     {"backends", {"platform"}},
-    {"backends/headless", {"platform", "access", "app", "game", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "game", "backends"}},
-    {"backends/web", {"platform", "access", "app", "game", "backends"}},
-    {"backends/win32", {"platform", "access", "app", "game", "backends"}},
+    {"backends/headless", {"platform", "access", "app", "game", "trainer", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "game", "trainer", "backends"}},
+    {"backends/web", {"platform", "access", "app", "game", "trainer", "backends"}},
+    {"backends/win32", {"platform", "access", "app", "game", "trainer", "backends"}},
 };
 
 // Headers of a lower layer that only backends and tests may see: the game

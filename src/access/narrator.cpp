@@ -372,3 +372,14 @@ void tell_result(const told_hand& player, const told_hand& dealer, int winner, c
     for (const utterance& u : n.result)
         say(u.text, true);
 }
+
+void narrator_say(const std::string& text)
+{
+    if (!n.sink)
+        return;
+    std::string words = speakable(text);
+    if (words.empty())
+        return;
+    n.last_said = words;
+    n.sink->speak({{words, true}}, true);
+}

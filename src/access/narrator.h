@@ -29,3 +29,5 @@ void narrator_stop();
 // (face-down cards as face down), the holds, the money and the bet, the
 // result; elsewhere the screen's lines, prompts and the arrow's item.
 void narrator_repeat();
+// Says text at once, cutting in: a review key's answer that no screen shows.
+void narrator_say(const std::string& text);
