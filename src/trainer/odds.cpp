@@ -70,13 +70,14 @@ draw_odds odds_of_hold(const Hand dealt, hold_mask held, int have_wilds)
         if (!((held >> (p - 1)) & 1))
             open[k++] = p;
     }
-    // Every k-card subset of the unseen cards, as ascending indices.
+    // Every k-card subset of the unseen cards, as ascending indices; only the
+    // positions whose card changes are written again.
     int pick[5];
-    for (int i = 0; i < k; i++)
+    for (int i = 0; i < k; i++) {
         pick[i] = i;
+        hand[open[i]] = unseen[i];
+    }
     while (true) {
-        for (int i = 0; i < k; i++)
-            hand[open[i]] = unseen[pick[i]];
         odds.count[determine_hand(hand, have_wilds) / 100]++;
         odds.total++;
         int i = k - 1;
@@ -84,9 +85,11 @@ draw_odds odds_of_hold(const Hand dealt, hold_mask held, int have_wilds)
             i--;
         if (i < 0)
             break;
-        pick[i]++;
-        for (int j = i + 1; j < k; j++)
+        hand[open[i]] = unseen[++pick[i]];
+        for (int j = i + 1; j < k; j++) {
             pick[j] = pick[j - 1] + 1;
+            hand[open[j]] = unseen[pick[j]];
+        }
     }
     return odds;
 }
@@ -102,12 +105,20 @@ void advise_holds(const Hand dealt, int have_wilds, hold_advice& out, int rounds
 
     long long wins[hold_count] = {}, losses[hold_count] = {};
     int open[hold_count][5], open_count[hold_count];
+    // Each hold's hand with its held cards in place; a round writes only the drawn ones.
+    Hand player[hold_count];
     for (hold_mask h = 0; h < hold_count; h++) {
         open_count[h] = 0;
-        for (int p = 1; p <= 5; p++)
+        player[h][0] = Card {0, 0};
+        for (int p = 1; p <= 5; p++) {
+            player[h][p] = dealt[p];
             if (!((h >> (p - 1)) & 1))
                 open[h][open_count[h]++] = p;
+        }
     }
+    // Holding all five draws nothing: one evaluation does for every round.
+    const hold_mask all = hold_count - 1;
+    int standing = determine_hand(player[all], have_wilds);
 
     for (int r = 0; r < rounds; r++) {
         // The first 15 cards of a fresh order of the unseen: the dealer's five,
@@ -127,14 +138,10 @@ void advise_holds(const Hand dealt, int have_wilds, hold_advice& out, int rounds
                 dealer[p] = unseen[next++];
         int dealer_score = determine_hand(dealer, have_wilds);
 
-        Hand player;
-        player[0] = Card {0, 0};
         for (hold_mask h = 0; h < hold_count; h++) {
-            for (int p = 1; p <= 5; p++)
-                player[p] = dealt[p];
             for (int i = 0; i < open_count[h]; i++)
-                player[open[h][i]] = unseen[10 + i];
-            int score = determine_hand(player, have_wilds);
+                player[h][open[h][i]] = unseen[10 + i];
+            int score = h == all ? standing : determine_hand(player[h], have_wilds);
             wins[h] += score > dealer_score;
             losses[h] += score < dealer_score;
         }

@@ -24,9 +24,10 @@ struct hold_result {
     double error = 0;  // the standard error of net
 };
 
-// Rounds played out per hold: its standard error stays below 1 / sqrt(this),
-// 0.45 %, whatever the hand.
-constexpr int advice_rounds = 50000;
+// Rounds played out per hold: the result of a round is +1, 0 or -1, so its
+// variance is at most 1 and the standard error of net stays below
+// 1 / sqrt(this), 0.488 %, whatever the hand.
+constexpr int advice_rounds = 42000;
 
 struct hold_advice {
     hold_result holds[hold_count];  // best first (highest net; ties by fewer cards drawn)
