@@ -9,7 +9,8 @@ set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
-target_link_libraries(poker-web PRIVATE poker_game)
+# The shell whole: the page calls its plain C functions (shell_c.h) itself.
+target_link_libraries(poker-web PRIVATE poker_game "$<LINK_LIBRARY:WHOLE_ARCHIVE,poker_shell>")
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js

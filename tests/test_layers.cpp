@@ -69,11 +69,12 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"app", {"platform"}},
     {"game", {"platform", "access"}},
     {"trainer", {"platform", "access", "app", "game"}},
+    {"shell", {"platform", "access", "app", "backends"}},
     {"backends", {"platform"}},
     {"backends/headless", {"platform", "access", "app", "game", "trainer", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "game", "trainer", "backends"}},
-    {"backends/web", {"platform", "access", "app", "game", "trainer", "backends"}},
-    {"backends/win32", {"platform", "access", "app", "game", "trainer", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "game", "trainer", "backends", "shell"}},
+    {"backends/web", {"platform", "access", "app", "game", "trainer", "backends", "shell"}},
+    {"backends/win32", {"platform", "access", "app", "game", "trainer", "backends", "shell"}},
 };
 
 // Headers of a lower layer that only backends and tests may see: the game

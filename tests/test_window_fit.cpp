@@ -4,7 +4,7 @@
 // largest whole factor that fits the usable area (at least 1), a remembered
 // size honoured while it fits (or nothing says what fits), frame and title bar
 // counted for a default size only.
-#include "backends/sdl/window_fit.h"
+#include "shell/placement.h"
 
 #include <gtest/gtest.h>
 

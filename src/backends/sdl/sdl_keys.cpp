@@ -18,6 +18,7 @@ struct key_entry {
 
 // Printable characters are not here: they come from text input events, so
 // Shift, Caps Lock and the keyboard layout apply, and a key never sends both.
+// The function keys are the window's own (window_keys.h): none reaches the game.
 const key_entry key_table[] = {
     {SDLK_RETURN, KEY_ENTER, false}, {SDLK_KP_ENTER, KEY_ENTER, false},
     {SDLK_ESCAPE, KEY_ESC, false},   {SDLK_BACKSPACE, KEY_BACKSPACE, false},
@@ -26,11 +27,7 @@ const key_entry key_table[] = {
     {SDLK_RIGHT, KEY_RIGHT, true},   {SDLK_HOME, KEY_HOME, true},
     {SDLK_END, KEY_END, true},       {SDLK_PAGEUP, KEY_PGUP, true},
     {SDLK_PAGEDOWN, KEY_PGDN, true}, {SDLK_INSERT, KEY_INS, true},
-    {SDLK_DELETE, KEY_DEL, true},    {SDLK_F1, KEY_F1, true},
-    {SDLK_F3, KEY_F3, true},         {SDLK_F4, KEY_F4, true},
-    {SDLK_F5, KEY_F5, true},         {SDLK_F6, KEY_F6, true},
-    {SDLK_F7, KEY_F7, true},         {SDLK_F8, KEY_F8, true},
-    {SDLK_F9, KEY_F9, true},         {SDLK_F10, KEY_F10, true},
+    {SDLK_DELETE, KEY_DEL, true},
 };
 
 // With Num Lock off the keypad is the PC's second set of cursor keys; with it
@@ -103,16 +100,23 @@ void log_press(int x, int y, int n)
     }
 }
 
-bool is_fullscreen_toggle(const SDL_Event& e)
+bool host_key_of(const SDL_Event& e, host_key* k)
 {
-    if (e.type != SDL_KEYDOWN || !(e.key.keysym.mod & KMOD_ALT))
+    if (e.type != SDL_KEYDOWN)
         return false;
-    return e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER;
-}
-
-bool is_say_again(const SDL_Event& e)
-{
-    return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F2;
+    *k = host_key {};
+    SDL_Keycode sym = e.key.keysym.sym;
+    if (sym >= SDLK_F1 && sym <= SDLK_F12)
+        k->function = static_cast<int>(sym - SDLK_F1) + 1;
+    else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        k->enter = true;
+    else
+        return false;
+    SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+    k->shift = (mod & KMOD_SHIFT) != 0;
+    k->ctrl = (mod & KMOD_CTRL) != 0;
+    k->alt = (mod & KMOD_ALT) != 0;
+    return true;
 }
 
 void push_keys_for(const SDL_Event& e)
@@ -136,8 +140,9 @@ void push_keys_for(const SDL_Event& e)
         }
         return;
     }
-    if (e.type != SDL_KEYDOWN || is_fullscreen_toggle(e) || is_say_again(e) ||
-        is_display_mode_key(e))
+    host_key k;
+    if (e.type != SDL_KEYDOWN ||
+        (host_key_of(e, &k) && window_command_for(k) != window_command::none))
         return;
     // Held keys repeat as the PC's typematic did: every repeat is a key.
     SDL_Keycode sym = e.key.keysym.sym;

@@ -2,7 +2,6 @@
 // the event pump and the clock.
 #include "backends/sdl/sdl_window.h"
 #include "access/access.h"
-#include "backends/sdl/window_fit.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
 
@@ -23,7 +22,7 @@ Uint64 now_us()
 }
 
 // A present sends at most this many separate parts of the picture.
-constexpr int max_parts = 8;
+constexpr int max_parts = shell_most_parts;
 
 // Whole milliseconds from now to `due`, rounded up: a wait may end late, not early.
 int ms_until(Uint64 due, Uint64 now)
@@ -77,16 +76,9 @@ bool sdl_window::open(std::string& why)
     usable_area desk;
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         desk = {true, bounds.w, bounds.h};
-    window_settings saved;
-    remembered_size last;
-    if (load_window_settings(saved)) {
-        last = {true, saved.width, saved.height, saved.fullscreen};
-        speech_rate = saved.speech_rate;
-    }
-    opening_size size = choose_opening_size(desk, last);
-    display_mode look = display_mode::sharp;
-    if (!saved.look.empty() && display_mode_named(saved.look, &look))
-        picture.set_mode(look);
+    shell.open();
+    speech_rate = shell.settings().speech_rate;
+    opening_size size = shell.opening(desk);
     // Sizes are in the desktop's points; on a scaled desktop the surface has
     // the display's own pixels, so a 2x desktop gets twice the pixels.
     window = SDL_CreateWindow("Poker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
@@ -103,6 +95,8 @@ bool sdl_window::open(std::string& why)
             SDL_SetWindowSize(window, width, height);
             SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
+        if (size.maximised && !size.fullscreen)
+            SDL_MaximizeWindow(window);
         if (size.fullscreen)
             set_fullscreen(true);
         if (!x11_connection(window, x11))
@@ -131,21 +125,20 @@ bool sdl_window::open(std::string& why)
 void sdl_window::close()
 {
     if (window && opened) {
-        window_settings s;
-        s.speech_rate = speech_rate;
-        s.look = display_mode_name(picture.mode());
-        s.fullscreen = is_fullscreen();
-        if (s.fullscreen) {
-            s.width = windowed_w;
-            s.height = windowed_h;
-        } else {
-            SDL_GetWindowSize(window, &s.width, &s.height);
-        }
-        if (s.width >= SCREEN_WIDTH && s.height >= SCREEN_HEIGHT)
-            save_window_settings(s);
+        shell.settings().speech_rate = speech_rate;
+        bool full = is_fullscreen(), maximised = !full && is_maximised();
+        int w = windowed_w, h = windowed_h;
+        if (maximised)
+            w = restored_w, h = restored_h;
+        else if (!full)
+            SDL_GetWindowSize(window, &w, &h);
+        shell.close(w, h, full, maximised);
     }
     opened = false;
     x11_close_image(x11);
+    if (shadow)
+        SDL_FreeSurface(shadow);
+    shadow = nullptr;
     if (window)
         SDL_DestroyWindow(window);
     window = nullptr;
@@ -153,45 +146,37 @@ void sdl_window::close()
     SDL_Quit();
 }
 
-bool sdl_window::dirty() const
-{
-    return repaint || !surface || shown_generation != framebuffer_generation() || keybar.stale();
-}
+bool sdl_window::dirty() { return !surface || shell.dirty(millis()); }
 
-// The picture and, once the mouse has been used, the key bar's band below it.
-void sdl_window::lay_out()
+bool sdl_window::is_maximised() const
 {
-    int bar = mouse_used ? sdl_keybar::height_for(surface->w, surface->h) : 0;
-    picture.reset(surface, bar);
-    keybar.place(surface, bar);
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 // The first click: a window with no room below its picture grows by the key
-// bar's band where the desktop allows, so that the picture keeps its scale.
+// bar's band where the desktop allows, so that the picture keeps its scale;
+// where it cannot, the picture steps down on the screens that take typing.
 void sdl_window::make_room_for_keybar()
 {
-    mouse_used = true;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    int band = sdl_keybar::band_height(w);
+    // The growth is in surface pixels; the window's size in points.
+    int grow = surface && surface->h > 0 ? shell.growth_for_bar() * h / surface->h : 0;
     SDL_Rect desk;
-    if (!is_fullscreen() && whole_factor(w, h - band) < whole_factor(w, h) &&
+    if (grow > 0 && !is_fullscreen() && !is_maximised() &&
         SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &desk) == 0) {
         int top = 0, left = 0, bottom = 0, right = 0;
         SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
-        if (h + band + top + bottom <= desk.h) {
-            SDL_SetWindowSize(window, w, h + band);
+        if (h + grow + top + bottom <= desk.h) {
+            SDL_SetWindowSize(window, w, h + grow);
             // Still on the desktop: up as far as the growth would pass its foot.
             int x = 0, y = 0;
             SDL_GetWindowPosition(window, &x, &y);
-            int over = y + h + band + bottom - (desk.y + desk.h);
+            int over = y + h + grow + bottom - (desk.y + desk.h);
             if (over > 0)
                 SDL_SetWindowPosition(window, x, std::max(desk.y + top, y - over));
         }
     }
-    if (surface)
-        lay_out();
-    repaint = true;
 }
 
 // The surface the picture is drawn on: our own in X shared memory where
@@ -206,7 +191,31 @@ bool sdl_window::fetch_surface()
         surface = SDL_GetWindowSurface(window);
     if (!surface)
         return false;  // tried again at the next wait
-    lay_out();
+    if (!is_fullscreen() && !is_maximised())
+        SDL_GetWindowSize(window, &restored_w, &restored_h);
+    // The shell draws 32-bit pixels: straight into the surface where it has
+    // them, else into a copy blitted across.
+    if (shadow)
+        SDL_FreeSurface(shadow);
+    shadow = nullptr;
+    SDL_Surface* into = surface;
+    if (surface->format->BytesPerPixel != 4) {
+        shadow =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        if (!shadow)
+            return false;
+        into = shadow;
+    }
+    pixel_target t;
+    t.pixels = static_cast<std::uint32_t*>(into->pixels);
+    t.width = into->w;
+    t.height = into->h;
+    t.pitch = into->pitch / 4;
+    t.red_shift = into->format->Rshift;
+    t.green_shift = into->format->Gshift;
+    t.blue_shift = into->format->Bshift;
+    t.alpha = into->format->Amask;
+    shell.set_target(t);
     return true;
 }
 
@@ -214,27 +223,24 @@ void sdl_window::present()
 {
     if (!fetch_surface())
         return;
-    shown_generation = framebuffer_generation();
     x11_finish_showing(x11);
-    bool all = false;
+    SDL_Surface* into = shadow ? shadow : surface;
+    if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0)
+        return;
+    shell_rect drawn[max_parts];
+    int n = shell.draw(millis(), drawn, max_parts);
+    if (SDL_MUSTLOCK(into))
+        SDL_UnlockSurface(into);
     SDL_Rect parts[max_parts];
-    int n = picture.update(&all, parts, max_parts);
-    if (all || repaint || keybar.stale()) {
-        SDL_Rect band = keybar.draw();
-        if (band.h > 0 && n < max_parts)
-            parts[n++] = band;
-        else if (band.h > 0)
-            all = true;  // no part left for it: show everything
-    }
-    if (all || repaint) {
-        parts[0] = SDL_Rect {0, 0, surface->w, surface->h};
-        n = 1;
+    for (int i = 0; i < n; i++) {
+        parts[i] = SDL_Rect {drawn[i].x, drawn[i].y, drawn[i].w, drawn[i].h};
+        if (shadow)
+            SDL_BlitSurface(shadow, &parts[i], surface, &parts[i]);
     }
     if (x11.image)
         x11_show(x11, parts, n);
     else if (n > 0)
         SDL_UpdateWindowSurfaceRects(window, parts, n);
-    repaint = false;
     // The next frame is one frame after this one's due time, not after the
     // present itself: waits end up to a millisecond late, and would
     // otherwise lose a frame now and then.
@@ -294,17 +300,25 @@ void sdl_window::press(int window_x, int window_y)
     SDL_GetWindowSize(window, &w, &h);
     int sx = w > 0 ? window_x * surface->w / w : window_x;
     int sy = h > 0 ? window_y * surface->h / h : window_y;
-    std::vector<int> codes;
+    bool first = !shell.pointer_was_used();
+    int codes = -1;
+    window_command left = shell.press(sx, sy, &codes);
     int x, y;
-    if (keybar.codes_at(sx, sy, codes)) {
-        for (int code : codes)
-            type_code(code);
-    } else if (picture.screen_point(sx, sy, &x, &y)) {
-        log_press(x, y, press_at(x, y));
-    }
+    if (codes >= 0 && shell.screen_point(sx, sy, &x, &y))
+        log_press(x, y, codes);
+    if (left == window_command::full_screen)
+        set_fullscreen(!is_fullscreen());
     // After the press: it was meant for the picture as it stood.
-    if (!mouse_used)
+    if (first)
         make_room_for_keybar();
+}
+
+// A window key: the shell does what it can, the full screen is ours.
+void sdl_window::window_key(const host_key& k)
+{
+    bool taken = false;
+    if (shell.key(k, &taken) == window_command::full_screen)
+        set_fullscreen(!is_fullscreen());
 }
 
 void sdl_window::handle(const SDL_Event& e)
@@ -317,29 +331,32 @@ void sdl_window::handle(const SDL_Event& e)
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             surface = nullptr;  // one of the new size is needed
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-            repaint = true;
+            shell.repaint();
         break;
-    case SDL_KEYDOWN:
-        if (is_fullscreen_toggle(e)) {
+    case SDL_KEYDOWN: {
+        SDL_Keycode sym = e.key.keysym.sym;
+        bool is_ctrl = sym == SDLK_LCTRL || sym == SDLK_RCTRL;
+        if (!e.key.repeat)
+            ctrl_down_alone = is_ctrl;
+        host_key k;
+        if (host_key_of(e, &k) && window_command_for(k) != window_command::none) {
+            // The window's own keys never reach the game; held, they act once.
             if (!e.key.repeat)
-                set_fullscreen(!is_fullscreen());
-            break;
-        }
-        if (is_say_again(e)) {
-            if (!e.key.repeat)
-                narrator_repeat();
-            break;
-        }
-        if (is_display_mode_key(e)) {
-            if (!e.key.repeat) {
-                picture.set_mode(next_display_mode(picture.mode()));
-                repaint = true;
-            }
+                window_key(k);
             break;
         }
         if (is_fullscreen())
             SDL_ShowCursor(SDL_DISABLE);
         push_keys_for(e);
+        break;
+    }
+    case SDL_KEYUP:
+        if ((e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) && ctrl_down_alone) {
+            host_key k;
+            k.ctrl_alone = true;
+            window_key(k);
+        }
+        ctrl_down_alone = false;
         break;
     case SDL_TEXTINPUT:
     case SDL_CONTROLLERBUTTONDOWN:
@@ -349,6 +366,7 @@ void sdl_window::handle(const SDL_Event& e)
         SDL_GameControllerOpen(e.cdevice.which);
         break;
     case SDL_MOUSEBUTTONDOWN:
+        ctrl_down_alone = false;
         if (e.button.button == SDL_BUTTON_LEFT)
             press(e.button.x, e.button.y);
         break;
@@ -393,9 +411,11 @@ void sdl_window::wait_for_key()
     note_first_wait();
     while (queued_keys() == 0) {
         SDL_Event e;
-        if (SDL_WaitEvent(&e))
+        // A note on the note line runs out on its own: look again now and then.
+        bool noting = !shell.note_text(millis()).empty();
+        if (noting ? SDL_WaitEventTimeout(&e, 200) : SDL_WaitEvent(&e))
             handle(e);
-        else
+        else if (!noting)
             SDL_Delay(10);  // an error here should not become a busy loop
         while (SDL_PollEvent(&e))
             handle(e);
@@ -485,7 +505,8 @@ void sdl_window::idle_polling_keys()
     }
     if (queued_keys() != before)
         return;
-    if (dirty())
+    // Calm: a picture changing on its own is shown a few times a second.
+    if (dirty() && shell.may_present(millis(), true))
         present();
 }
 

@@ -1,10 +1,10 @@
-// The game window on SDL2: presents the framebuffer, turns window events into
-// console key codes, and supplies the clock. Only this backend's files include SDL.
+// The game window on SDL2: delivers its events and shows the pixels the
+// window shell draws (the picture, the key bar, the note line), turns keys
+// into console key codes, and supplies the clock. Only this backend's files
+// include SDL.
 #pragma once
-#include "app/window_settings.h"
-#include "backends/changed_bands.h"
-#include "backends/sdl/sdl_display.h"
 #include "platform/backend.h"
+#include "shell/shell.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -19,68 +19,6 @@ struct x11_link {
     void* display = nullptr;  // Display*, kept out of this header
     int fd = -1;
     x11_image* image = nullptr;  // null: SDL's own window surface shows the picture
-};
-
-// The framebuffer drawn onto the window's surface in the chosen look (sharp:
-// whole-factor scaled while that fits, else the largest 4:3 fit), centred on
-// black; after the first update only the part that changed is converted
-// again (sdl_picture.cpp, the other looks in sdl_display.cpp).
-class sdl_picture {
-public:
-    // A new (or resized) surface, its bottom `below` rows kept for the key
-    // bar: the next update draws everything.
-    void reset(SDL_Surface* s, int below = 0);
-    // Brings the surface up to date with the framebuffer. Returns how many
-    // parts of the surface changed (0 to most), put in parts; *all says
-    // whether the whole surface was drawn.
-    int update(bool* all, SDL_Rect* parts, int most);
-    // The screen pixel shown at surface pixel (sx, sy); false off the picture.
-    bool screen_point(int sx, int sy, int* x, int* y) const;
-    // Another look: the next update draws everything.
-    void set_mode(display_mode m);
-    display_mode mode() const { return look.mode; }
-
-private:
-    void draw(const screen_band& band);
-    SDL_Rect on_surface(const screen_band& band) const;
-
-    SDL_Surface* surface = nullptr;
-    int below_rows = 0;  // kept for the key bar
-    SDL_Rect picture {0, 0, 0, 0};
-    std::vector<int> source_x, source_y;  // the screen pixel each surface pixel shows
-    std::vector<Uint32> row;
-    std::vector<unsigned char> shown;  // the framebuffer as last drawn
-    Uint32 colour[16] = {};
-    bool everything = true;
-    display_look look;
-};
-
-// The key bar below the picture (sdl_keybar.cpp): shown while the screen
-// takes typing (the bet, a save's name), once the mouse has been used.
-class sdl_keybar {
-public:
-    // The band a surface of this size can spare below a whole-factor picture
-    // (0: none).
-    static int height_for(int width, int height);
-    // The band's height on a surface this wide, room or not.
-    static int band_height(int width);
-    // The bar takes the bottom `height` rows of the surface (0: no bar).
-    void place(SDL_Surface* s, int height);
-    // What it shows differs from what the screen now takes.
-    bool stale() const;
-    // Draws the band; returns its place on the surface.
-    SDL_Rect draw();
-    // A press at surface pixel (sx, sy): true on the bar's band (codes holds
-    // the key's codes, none between keys), false elsewhere.
-    bool codes_at(int sx, int sy, std::vector<int>& codes) const;
-
-private:
-    bool shown() const;
-    bool key_box(int i, SDL_Rect& r) const;
-
-    SDL_Surface* surface = nullptr;
-    SDL_Rect band {0, 0, 0, 0};
-    bool drawn_once = false, drawn_shown = false, drawn_same = false;
 };
 
 class sdl_window : public backend {
@@ -102,34 +40,34 @@ public:
 private:
     void handle(const SDL_Event& e);
     void take_events();
-    bool dirty() const;
+    bool dirty();
     bool fetch_surface();
     void present();
     bool is_fullscreen() const;
     void set_fullscreen(bool on);
     void press(int window_x, int window_y);
-    void lay_out();
     void make_room_for_keybar();
+    void window_key(const host_key& k);
+    bool is_maximised() const;
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // null when it must be fetched again
-    sdl_picture picture;
-    sdl_keybar keybar;
-    bool mouse_used = false;  // the key bar has its band from then on
+    SDL_Surface* shadow = nullptr;   // 32-bit pixels for a surface of another depth
+    window_shell shell;
+    bool ctrl_down_alone = false;  // a Ctrl key is down and nothing else came yet
     Uint64 start_ticks = 0;
     Uint64 next_frame = 0;           // microseconds (now_us): when the next present is due
     Uint64 frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
     Uint64 last_pump = 0;            // SDL's event pump last ran
     Uint64 last_input = 0;           // X last sent something while the banner ran
     x11_link x11;                    // fd -1 off X
-    unsigned long shown_generation = 0;
     unsigned long idle_generation = 0;
-    bool repaint = true;                 // the window must be shown again even if nothing was drawn
     int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
     int windowed_x = 0, windowed_y = 0;
-    bool borderless_full = false;  // full screen done by hand: no window manager
-    bool opened = false;           // fully open: its size is worth remembering at close
-    bool own_image = false;        // draw into our own X shared memory (x11_open_image)
+    int restored_w = 0, restored_h = 0;  // the last size neither full screen nor maximised
+    bool borderless_full = false;        // full screen done by hand: no window manager
+    bool opened = false;                 // fully open: its size is worth remembering at close
+    bool own_image = false;              // draw into our own X shared memory (x11_open_image)
 };
 
 // False only where X runs without a window manager (sdl_x11.cpp).
@@ -158,10 +96,9 @@ void x11_show(x11_link& link, const SDL_Rect* parts, int n);
 
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);
-// Alt+Enter: a window-level action the game never sees.
-bool is_fullscreen_toggle(const SDL_Event& e);
-// F2: the narrator says the whole table or screen again; the game never sees it.
-bool is_say_again(const SDL_Event& e);
+// A key down as the window's own keys see it (window_keys.h); false for a
+// key that can be no window key (a letter, an arrow).
+bool host_key_of(const SDL_Event& e, host_key* k);
 // Notes a press at picture pixel (x, y) that queued n codes in the key log.
 void log_press(int x, int y, int n);
 // Types one code as a key would (after any press still waiting) and logs it.

@@ -1,0 +1,347 @@
+// The looks' names, the palettes as shown, and the picture drawn in each
+// look into a 32-bit buffer, only the changed bands after the first time.
+#include "shell/look.h"
+#include "platform/picture.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const struct {
+    look l;
+    const char* name;
+    const char* title;
+} look_names[] = {
+    {look::sharp, "sharp", "Sharp"},
+    {look::smooth, "smooth", "Smooth"},
+    {look::scan_lines, "scan_lines", "Scan lines"},
+};
+
+// Each colour the game writes text in at 4.5:1 or more against black, hue
+// kept; red also at 4.5:1 against a card's white, which leaves it a narrow
+// band of brightness. Colours that already reach it stay.
+const unsigned int high_contrast_rgb[16] = {
+    0x000000, 0x4080FF, 0x00AA00, 0x00AAAA, 0xEB0000, 0xD040D0, 0xC07010, 0xAAAAAA,
+    0x808080, 0x8080FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The dark lines show a quarter of the row's colour: dark enough to read as
+// the gaps of an old monitor, light enough to keep the picture bright.
+constexpr int dark_share = 4;
+// Changed rows further apart than this are shown as separate parts.
+constexpr int band_gap = 8;
+// Where each channel's 8 bits lie in a blended word.
+constexpr std::uint64_t lanes = 0x000000FF00FF00FFull;
+
+// For `size` buffer pixels across `screen` screen pixels, the screen pixel
+// each buffer pixel's centre falls after, and how far on (of 256): the usual
+// bilinear sampling, held at the edges.
+void sample_points(int size, int screen, std::vector<int>& first, std::vector<int>& weight)
+{
+    first.resize(size);
+    weight.resize(size);
+    for (int i = 0; i < size; i++) {
+        long long at = (static_cast<long long>(2 * i + 1) * screen - size) * 256 / (2LL * size);
+        at = std::max(0LL, at);
+        int p = static_cast<int>(at >> 8), w = static_cast<int>(at & 255);
+        if (p >= screen - 1)
+            p = screen - 1, w = 0;
+        first[i] = p;
+        weight[i] = w;
+    }
+}
+
+// The first buffer pixel (of `size` across `screen` pixels) that shows
+// screen pixel `p` or a later one.
+int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
+
+}  // namespace
+
+const char* look_name(look l)
+{
+    for (const auto& n : look_names)
+        if (n.l == l)
+            return n.name;
+    return "sharp";
+}
+
+const char* look_title(look l)
+{
+    for (const auto& n : look_names)
+        if (n.l == l)
+            return n.title;
+    return "Sharp";
+}
+
+bool look_named(const std::string& name, look* l)
+{
+    for (const auto& n : look_names)
+        if (name == n.name) {
+            *l = n.l;
+            return true;
+        }
+    return false;
+}
+
+look next_look(look l)
+{
+    switch (l) {
+    case look::sharp:
+        return look::smooth;
+    case look::smooth:
+        return look::scan_lines;
+    default:
+        return look::sharp;
+    }
+}
+
+const unsigned int* shown_palette(bool high_contrast)
+{
+    return high_contrast ? high_contrast_rgb : palette_rgb;
+}
+
+std::uint32_t pixel_target::rgb(unsigned int v) const
+{
+    return ((v >> 16 & 0xFF) << red_shift) | ((v >> 8 & 0xFF) << green_shift) |
+        ((v & 0xFF) << blue_shift) | alpha;
+}
+
+void pixel_target::fill(const shell_rect& r, std::uint32_t value) const
+{
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(width, r.x + r.w), y1 = std::min(height, r.y + r.h);
+    for (int y = y0; y < y1; y++)
+        std::fill(pixels + static_cast<long>(y) * pitch + x0,
+                  pixels + static_cast<long>(y) * pitch + x1, value);
+}
+
+void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, bool high_contrast)
+{
+    target = t;
+    place = p;
+    mode = l;
+    int f = p.w / SCREEN_WIDTH;
+    line_every =
+        mode == look::scan_lines && f >= 2 && p.w == f * SCREEN_WIDTH && p.h == f * SCREEN_HEIGHT
+        ? f
+        : 0;
+    const unsigned int* palette = shown_palette(high_contrast);
+    for (int i = 0; i < 16; i++) {
+        unsigned int rgb = palette[i];
+        unsigned int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+        spread[i] = static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint64_t>(g) << 16 |
+            static_cast<std::uint64_t>(b);
+        bright[i] = t.rgb(rgb);
+        dark[i] = t.rgb((r / dark_share) << 16 | (g / dark_share) << 8 | b / dark_share);
+    }
+    source_x.resize(std::max(0, p.w));
+    source_y.resize(std::max(0, p.h));
+    for (int i = 0; i < p.w; i++)
+        source_x[i] = i * SCREEN_WIDTH / p.w;
+    for (int i = 0; i < p.h; i++)
+        source_y[i] = i * SCREEN_HEIGHT / p.h;
+    if (mode == look::smooth) {
+        sample_points(p.w, SCREEN_WIDTH, first_x, weight_x);
+        sample_points(p.h, SCREEN_HEIGHT, first_y, weight_y);
+        second_x.resize(p.w);
+        for (int i = 0; i < p.w; i++)
+            second_x[i] = std::min(first_x[i] + 1, SCREEN_WIDTH - 1);
+        rows[0].resize(p.w);
+        rows[1].resize(p.w);
+    }
+    shown.resize(SCREEN_WIDTH * SCREEN_HEIGHT);
+    everything = true;
+}
+
+int picture_drawing::update(const unsigned char* fb, int top, int bottom, bool* all,
+                            shell_rect* parts, int most)
+{
+    *all = everything;
+    if (!target.pixels)
+        return 0;
+    int n = 0;
+    if (everything) {
+        std::memcpy(shown.data(), fb, shown.size());
+        target.fill(shell_rect {0, 0, target.width, target.height}, target.rgb(0));
+        draw(fb, screen_band {0, SCREEN_HEIGHT - 1, 0, SCREEN_WIDTH});
+        parts[n++] = shell_rect {0, 0, target.width, target.height};
+        everything = false;
+        return n;
+    }
+    if (top > bottom)
+        return 0;
+    // Far-apart changes go out apart; past `most` of them, the rest as one.
+    screen_band rest {SCREEN_HEIGHT, -1, SCREEN_WIDTH, 0};
+    for_each_changed_band(fb, shown.data(), top, bottom, band_gap, [&](const screen_band& b) {
+        draw(fb, b);
+        if (n < most - 1) {
+            parts[n++] = on_buffer(b);
+            return;
+        }
+        rest = screen_band {std::min(rest.first, b.first), std::max(rest.last, b.last),
+                            std::min(rest.left, b.left), std::max(rest.right, b.right)};
+    });
+    if (rest.first <= rest.last)
+        parts[n++] = on_buffer(rest);
+    return n;
+}
+
+// Where screen pixels of a band show on the buffer: the smooth filter blends
+// each screen pixel into its neighbours' places too.
+shell_rect picture_drawing::on_buffer(const screen_band& changed) const
+{
+    screen_band b = changed;
+    if (mode == look::smooth)
+        b = screen_band {std::max(0, b.first - 1), std::min(SCREEN_HEIGHT - 1, b.last + 1),
+                         std::max(0, b.left - 1), std::min(SCREEN_WIDTH, b.right + 1)};
+    int dx0 = first_showing(b.left, place.w, SCREEN_WIDTH);
+    int dx1 = first_showing(b.right, place.w, SCREEN_WIDTH);
+    int dy0 = first_showing(b.first, place.h, SCREEN_HEIGHT);
+    int dy1 = first_showing(b.last + 1, place.h, SCREEN_HEIGHT);
+    return shell_rect {place.x + dx0, place.y + dy0, dx1 - dx0, dy1 - dy0};
+}
+
+bool picture_drawing::screen_point(int bx, int by, int* x, int* y) const
+{
+    int dx = bx - place.x, dy = by - place.y;
+    if (dx < 0 || dy < 0 || dx >= place.w || dy >= place.h)
+        return false;
+    // The same pixel the nearest drawing puts there.
+    *x = source_x[dx];
+    *y = source_y[dy];
+    return true;
+}
+
+void picture_drawing::draw(const unsigned char* fb, const screen_band& band)
+{
+    shell_rect r = on_buffer(band);
+    if (r.w <= 0 || r.h <= 0)
+        return;
+    if (mode == look::smooth)
+        draw_smooth(fb, r);
+    else if (line_every)
+        draw_scan_lines(fb, r);
+    else
+        draw_nearest(fb, r, band);
+}
+
+void picture_drawing::draw_nearest(const unsigned char* fb, const shell_rect& r,
+                                   const screen_band& band)
+{
+    int dx0 = r.x - place.x, dy0 = r.y - place.y, dy1 = dy0 + r.h, n = r.w;
+    bool twice = place.w == 2 * SCREEN_WIDTH && place.h == 2 * SCREEN_HEIGHT;
+    const std::uint32_t* last = nullptr;
+    int last_y = -1;
+    for (int dy = dy0; dy < dy1; dy++) {
+        std::uint32_t* out =
+            target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
+        int sy = source_y[dy];
+        if (sy == last_y) {
+            // Scaled up: the row above shows the same screen row.
+            std::memcpy(out, last, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        const unsigned char* src = fb + sy * SCREEN_WIDTH;
+        if (twice) {
+            // Twice the size (a 1080p screen): each screen pixel twice over.
+            for (int x = band.left; x < band.right; x++, out += 2)
+                out[0] = out[1] = bright[src[x] & 15];
+            out -= n;
+        } else {
+            const int* from = &source_x[dx0];
+            for (int i = 0; i < n; i++)
+                out[i] = bright[src[from[i]] & 15];
+        }
+        last = out;
+        last_y = sy;
+    }
+}
+
+// Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
+// channel in its own 16 bits of a 64-bit word; kept in one of two slots
+// while the rows below still need it.
+const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n,
+                                             int slot)
+{
+    for (int k = 0; k < 2; k++)
+        if (row_of[k] == y)
+            return rows[k].data();
+    std::uint64_t* out = rows[slot].data();
+    const unsigned char* src = fb + y * SCREEN_WIDTH;
+    for (int i = dx0; i < dx0 + n; i++) {
+        std::uint64_t w = static_cast<std::uint64_t>(weight_x[i]);
+        std::uint64_t h =
+            spread[src[first_x[i]] & 15] * (256 - w) + spread[src[second_x[i]] & 15] * w;
+        out[i] = h >> 8 & lanes;
+    }
+    row_of[slot] = y;
+    return out;
+}
+
+void picture_drawing::draw_smooth(const unsigned char* fb, const shell_rect& r)
+{
+    int dx0 = r.x - place.x, dy0 = r.y - place.y, n = r.w;
+    const int rs = target.red_shift, gs = target.green_shift, bs = target.blue_shift;
+    const std::uint32_t a = target.alpha;
+    row_of[0] = row_of[1] = -1;  // this call's columns, not the last one's
+    for (int dy = dy0; dy < dy0 + r.h; dy++) {
+        int y = first_y[dy], y1 = std::min(y + 1, SCREEN_HEIGHT - 1);
+        std::uint64_t w = static_cast<std::uint64_t>(weight_y[dy]);
+        // The upper row goes in the slot the lower one is not in.
+        int lower_slot = row_of[0] == y1 ? 0 : row_of[1] == y1 ? 1 : -1;
+        const std::uint64_t* upper = across(fb, y, dx0, n, lower_slot == 0 ? 1 : 0);
+        int upper_slot = row_of[0] == y ? 0 : 1;
+        const std::uint64_t* lower = y1 == y ? upper : across(fb, y1, dx0, n, 1 - upper_slot);
+        std::uint32_t* out =
+            target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
+        if (w == 0) {
+            // On a screen row exactly: nothing to blend down.
+            for (int i = 0; i < n; i++) {
+                std::uint64_t v = upper[dx0 + i];
+                out[i] = (static_cast<std::uint32_t>(v >> 32 & 0xFF) << rs) |
+                    (static_cast<std::uint32_t>(v >> 16 & 0xFF) << gs) |
+                    (static_cast<std::uint32_t>(v & 0xFF) << bs) | a;
+            }
+            continue;
+        }
+        for (int i = 0; i < n; i++) {
+            std::uint64_t v = upper[dx0 + i] * (256 - w) + lower[dx0 + i] * w;
+            out[i] = (static_cast<std::uint32_t>(v >> 40 & 0xFF) << rs) |
+                (static_cast<std::uint32_t>(v >> 24 & 0xFF) << gs) |
+                (static_cast<std::uint32_t>(v >> 8 & 0xFF) << bs) | a;
+        }
+    }
+}
+
+void picture_drawing::draw_scan_lines(const unsigned char* fb, const shell_rect& r)
+{
+    int f = line_every;
+    int dx0 = r.x - place.x, dy0 = r.y - place.y, n = r.w;
+    const std::uint32_t* last_bright = nullptr;
+    int last_y = -1;
+    for (int dy = dy0; dy < dy0 + r.h; dy++) {
+        std::uint32_t* out =
+            target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
+        int sy = dy / f;
+        bool is_dark = dy % f == f - 1;
+        if (!is_dark && sy == last_y) {
+            // At three times or more: the bright row above shows the same screen row.
+            std::memcpy(out, last_bright, static_cast<size_t>(n) * 4);
+            continue;
+        }
+        const std::uint32_t* colour = is_dark ? dark : bright;
+        const unsigned char* src = fb + sy * SCREEN_WIDTH;
+        // The rectangle starts and ends on whole screen pixels.
+        std::uint32_t* o = out;
+        for (int x = dx0 / f, end = (dx0 + n) / f; x < end; x++, o += f) {
+            std::uint32_t v = colour[src[x] & 15];
+            for (int k = 0; k < f; k++)
+                o[k] = v;
+        }
+        if (!is_dark) {
+            last_bright = out;
+            last_y = sy;
+        }
+    }
+}

@@ -1,0 +1,298 @@
+// The window shell (shell.h): the settings, the layout as the screen and the
+// window change, the drawing of picture, bar and note line, and the window's
+// own keys and presses.
+#include "shell/shell.h"
+#include "access/access.h"
+#include "access/notice.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+#include "shell/pacing.h"
+
+#include <algorithm>
+
+namespace {
+
+window_shell* hearing = nullptr;  // the shell whose note line shows notices
+
+void hear_notice(const char* text)
+{
+    if (hearing)
+        hearing->note(text, -1);
+}
+
+constexpr unsigned int key_face = 0x555555, key_label = 0xFFFFFF, key_dim = 0xAAAAAA;
+const char* const scan_lines_note = "Scan lines need a larger window: 1280 x 960 or more";
+
+struct plot_target {
+    const pixel_target* t;
+    std::uint32_t value;
+};
+
+void plot(int x, int y, void* ctx)
+{
+    auto* p = static_cast<plot_target*>(ctx);
+    if (x >= 0 && y >= 0 && x < p->t->width && y < p->t->height)
+        p->t->pixels[static_cast<long>(y) * p->t->pitch + x] = p->value;
+}
+
+void label(const pixel_target& t, const shell_rect& box, const char* text, unsigned int rgb)
+{
+    int w = font_text_width(DEFAULT_FONT, 1, text);
+    plot_target p {&t, t.rgb(rgb)};
+    font_draw(DEFAULT_FONT, 1, box.x + (box.w - w) / 2, box.y + (box.h - 8) / 2, text, plot, &p);
+}
+
+bool overlap(const shell_rect& a, const shell_rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+void window_shell::open()
+{
+    window_settings s;
+    if (load_window_settings(s))
+        kept = s;
+    if (!look_named(kept.look, &look_now))
+        look_now = look::sharp;
+    calm_by_system = reduced_motion_asked();
+    calm_now = kept.calm || calm_by_system;
+    hearing = this;
+    add_notice_hearer(hear_notice);
+    relaid = true;
+}
+
+void window_shell::close(int width, int height, bool fullscreen, bool maximised)
+{
+    if (hearing == this)
+        hearing = nullptr;
+    kept.look = look_name(look_now);
+    // Calm as the player left it, unless the system asked for it all along.
+    if (!(calm_by_system && calm_now))
+        kept.calm = calm_now;
+    kept.fullscreen = fullscreen;
+    kept.maximised = maximised;
+    kept.width = width;
+    kept.height = height;
+    if (width >= SCREEN_WIDTH && height >= SCREEN_HEIGHT)
+        save_window_settings(kept);
+}
+
+opening_size window_shell::opening(usable_area desk) const
+{
+    remembered_size last;
+    if (kept.width > 0)
+        last = {true, kept.width, kept.height, kept.fullscreen, kept.maximised};
+    return choose_opening_size(desk, last);
+}
+
+void window_shell::set_target(const pixel_target& t)
+{
+    target = t;
+    have_target = t.pixels && t.width > 0 && t.height > 0;
+    relaid = true;
+}
+
+void window_shell::pointer_used()
+{
+    if (!pointer)
+        relaid = true;
+    pointer = true;
+}
+
+int window_shell::growth_for_bar() const
+{
+    if (!have_target)
+        return 0;
+    shell_layout full =
+        lay_out_window(target.width, target.height, look_now, false, press_types_nothing);
+    int want = tallest_bar(target.width);
+    return std::max(0, want - (target.height - full.picture.h));
+}
+
+bool window_shell::same_bet_live() const
+{
+    return press_typing_now() == press_types_digits && !press_same_bet_codes().empty();
+}
+
+bool window_shell::needs_relay() const
+{
+    return relaid || (pointer && static_cast<int>(press_typing_now()) != laid_typing);
+}
+
+void window_shell::relay()
+{
+    relaid = false;
+    press_typing_kind typing = press_typing_now();
+    laid_typing = pointer ? static_cast<int>(typing) : -1;
+    placed = lay_out_window(target.width, target.height, look_now, pointer,
+                            pointer ? typing : press_types_nothing);
+    drawing.reset(target, placed.picture, look_now, kept.high_contrast);
+    everything = true;
+    note_over_picture = overlap(placed.note, placed.picture);
+    // Scan lines with no room for them are said, not silently drawn sharp.
+    bool cramped = look_now == look::scan_lines && !placed.scan_lines;
+    if (cramped && !told_scan_lines)
+        notes.show(scan_lines_note, clock_now);
+    told_scan_lines = cramped;
+}
+
+bool window_shell::dirty(long now_ms)
+{
+    clock_now = now_ms;
+    if (!have_target)
+        return false;
+    return everything || needs_relay() || shown_generation != framebuffer_generation() ||
+        notes.stale(now_ms) || (placed.keys.size() && laid_same != same_bet_live());
+}
+
+shell_rect window_shell::draw_bar()
+{
+    laid_same = same_bet_live();
+    const shell_rect& band = placed.bar;
+    if (band.h <= 0)
+        return band;
+    target.fill(band, target.rgb(0));
+    for (const bar_key& k : placed.keys) {
+        bool same = k.count == 1 && k.codes[0] == bar_same_bet;
+        target.fill(k.box, target.rgb(key_face));
+        label(target, k.box, k.label, same && !laid_same ? key_dim : key_label);
+    }
+    return band;
+}
+
+void window_shell::draw_note()
+{
+    const std::string& text = notes.text_at(clock_now);
+    if (!text.empty()) {
+        target.fill(placed.note, target.rgb(0));
+        label(target, placed.note, text.c_str(), 0xFFFF55);
+    }
+    notes.drawn(clock_now);
+}
+
+int window_shell::draw(long now_ms, shell_rect* parts, int most)
+{
+    clock_now = now_ms;
+    if (!have_target || most < 3)
+        return 0;
+    // A note over the picture's edge that ran out: the picture comes back.
+    bool note_gone = notes.stale(now_ms) && notes.text_at(now_ms).empty();
+    if (needs_relay() || (note_gone && note_over_picture))
+        relay();
+    if (everything)
+        drawing.reset(target, placed.picture, look_now, kept.high_contrast);
+    int top = 0, bottom = -1;
+    if (!take_touched_rows(&top, &bottom))
+        top = 0, bottom = -1;
+    if (everything)
+        top = 0, bottom = SCREEN_HEIGHT - 1;
+    bool all = false;
+    int n = drawing.update(framebuffer(), top, bottom, &all, parts, most - 2);
+    shown_generation = framebuffer_generation();
+    if (all || everything || laid_same != same_bet_live()) {
+        shell_rect band = draw_bar();
+        if (band.h > 0)
+            parts[n++] = band;
+    }
+    bool note_touched = n > 0 && note_over_picture;
+    if (all || notes.stale(now_ms) || note_touched) {
+        draw_note();
+        parts[n++] = placed.note;
+    }
+    if (all || everything) {
+        parts[0] = shell_rect {0, 0, target.width, target.height};
+        n = 1;
+    }
+    everything = false;
+    last_present = now_ms;
+    return n;
+}
+
+window_command window_shell::press(int x, int y, int* picture_codes)
+{
+    if (picture_codes)
+        *picture_codes = -1;
+    int i = bar_key_at(placed, x, y);
+    window_command left = window_command::none;
+    if (i >= 0) {
+        const bar_key& k = placed.keys[static_cast<size_t>(i)];
+        typist t = type ? type : press_type;
+        if (k.command != window_command::none) {
+            left = run(k.command, clock_now);
+        } else if (k.count == 1 && k.codes[0] == bar_same_bet) {
+            if (press_typing_now() == press_types_digits)
+                for (int code : press_same_bet_codes())
+                    t(code);
+        } else {
+            for (int j = 0; j < k.count; j++)
+                t(k.codes[j]);
+        }
+    } else if (!rect_contains(placed.bar, x, y)) {
+        int sx, sy;
+        if (drawing.screen_point(x, y, &sx, &sy)) {
+            int n = press_at(sx, sy);
+            if (picture_codes)
+                *picture_codes = n;
+        }
+    }
+    // After the press: it was meant for the window as it stood.
+    pointer_used();
+    return left;
+}
+
+window_command window_shell::key(const host_key& k, bool* taken)
+{
+    window_command c = window_command_for(k);
+    if (taken)
+        *taken = c != window_command::none;
+    if (c == window_command::none)
+        return c;
+    return run(c, clock_now);
+}
+
+window_command window_shell::run(window_command c, long now_ms)
+{
+    if (now_ms >= 0)
+        clock_now = now_ms;
+    switch (c) {
+    case window_command::full_screen:
+        return c;
+    case window_command::next_look:
+        look_now = next_look(look_now);
+        relaid = true;
+        break;
+    case window_command::high_contrast:
+        kept.high_contrast = !kept.high_contrast;
+        relaid = true;
+        break;
+    case window_command::calm:
+        calm_now = !calm_now;
+        break;
+    case window_command::say_again:
+        if (!run_window_command(c))
+            narrator_repeat();
+        break;
+    default:
+        run_window_command(c);
+        break;
+    }
+    return window_command::none;
+}
+
+void window_shell::note(const std::string& text, long now_ms)
+{
+    notes.show(text, now_ms >= 0 ? now_ms : clock_now);
+}
+
+bool window_shell::may_present(long now_ms, bool changing_alone) const
+{
+    return ::may_present(now_ms, last_present, calm_now, changing_alone);
+}
+
+bool window_shell::screen_point(int x, int y, int* sx, int* sy) const
+{
+    return drawing.screen_point(x, y, sx, sy);
+}

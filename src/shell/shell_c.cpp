@@ -1,0 +1,134 @@
+// The shell's rules as plain C functions (shell_c.h), over one last layout.
+#include "shell/shell_c.h"
+#include "access/access.h"
+#include "shell/pacing.h"
+#include "shell/placement.h"
+
+namespace {
+
+shell_layout last;
+int last_look = 0;
+
+int rect_part(const shell_rect& r, int what)
+{
+    switch (what) {
+    case 0:
+        return r.x;
+    case 1:
+        return r.y;
+    case 2:
+        return r.w;
+    case 3:
+        return r.h;
+    default:
+        return 0;
+    }
+}
+
+look look_of(int l) { return l == 1 ? look::smooth : l == 2 ? look::scan_lines : look::sharp; }
+
+press_typing_kind typing_of(int t)
+{
+    return t == 1 ? press_types_digits : t == 2 ? press_types_name : press_types_nothing;
+}
+
+const bar_key* key_of(int i)
+{
+    return i >= 0 && i < static_cast<int>(last.keys.size()) ? &last.keys[static_cast<size_t>(i)]
+                                                            : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+int shell_lay_out(int width, int height, int l, int bar_shown, int typing)
+{
+    last_look = l;
+    last = lay_out_window(width, height, look_of(l), bar_shown != 0, typing_of(typing));
+    return static_cast<int>(last.keys.size());
+}
+
+int shell_picture(int what)
+{
+    switch (what) {
+    case 4:
+        return last.whole ? 1 : 0;
+    case 5:
+        return last.picture.w * 1000 / 640;
+    case 6:
+        return last.scan_lines ? 1 : 0;
+    default:
+        return rect_part(last.picture, what);
+    }
+}
+
+int shell_bar(int what) { return what == 4 ? last.key_size : rect_part(last.bar, what); }
+
+int shell_note(int what) { return rect_part(last.note, what); }
+
+int shell_key(int i, int what)
+{
+    const bar_key* k = key_of(i);
+    if (!k)
+        return 0;
+    if (what == 4)
+        return k->count;
+    if (what == 5)
+        return static_cast<int>(k->command);
+    return rect_part(k->box, what);
+}
+
+const char* shell_key_label(int i)
+{
+    const bar_key* k = key_of(i);
+    return k ? k->label : "";
+}
+
+int shell_key_code(int i, int n)
+{
+    const bar_key* k = key_of(i);
+    return k && n >= 0 && n < k->count ? k->codes[n] : -2;
+}
+
+int shell_key_at(int x, int y) { return bar_key_at(last, x, y); }
+
+int shell_press_key(int i)
+{
+    const bar_key* k = key_of(i);
+    if (!k)
+        return 0;
+    if (k->command != window_command::none)
+        return static_cast<int>(k->command);
+    if (k->count == 1 && k->codes[0] == bar_same_bet) {
+        if (press_typing_now() == press_types_digits)
+            for (int code : press_same_bet_codes())
+                press_type(code);
+        return 0;
+    }
+    for (int j = 0; j < k->count; j++)
+        press_type(k->codes[j]);
+    return 0;
+}
+
+int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone)
+{
+    return may_present(now_ms, last_present_ms, calm != 0, changing_alone != 0) ? 1 : 0;
+}
+
+int shell_next_look(int l) { return static_cast<int>(next_look(look_of(l))); }
+
+const char* shell_look_name(int l) { return look_name(look_of(l)); }
+
+const char* shell_look_note(void)
+{
+    return look_of(last_look) == look::scan_lines && !last.scan_lines
+        ? "Scan lines need a larger window: 1280 x 960 or more"
+        : "";
+}
+
+int shell_palette(int i, int high_contrast)
+{
+    return i >= 0 && i < 16 ? static_cast<int>(shown_palette(high_contrast != 0)[i]) : 0;
+}
+}
