@@ -112,13 +112,14 @@ std::string held_report(hold_mask held, const draw_odds& odds)
     return "held " + held_positions(held) + " " + odds_line(odds) + "\n";
 }
 
-std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, const draw_odds* odds,
-                                     const hold_advice* advice, const game_stats& stats)
+std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, bool drawn,
+                                     const draw_odds* odds, const hold_advice* advice,
+                                     const game_stats& stats)
 {
     std::vector<std::string> lines;
     lines.push_back("Trainer (F10 off, Shift+F10 says)");
     if (dealt && odds) {
-        lines.push_back("Holding " + held_cards_text(*dealt, held) + ":");
+        lines.push_back((drawn ? "Held " : "Holding ") + held_cards_text(*dealt, held) + ":");
         for (int r = 11; r >= 0; r--)
             if (odds->count[r])
                 lines.push_back("  " + std::string(hand_name[r]) + " " +
@@ -132,7 +133,8 @@ std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, const dr
     }
     if (!dealt)
         lines.push_back("No hand dealt yet");
-    lines.push_back("This game: " + std::to_string(stats.played) + " hands");
+    lines.push_back("This game: " + std::to_string(stats.played) +
+                    (stats.played == 1 ? " hand" : " hands"));
     lines.push_back("  won " + std::to_string(stats.won) + ", lost " + std::to_string(stats.lost) +
                     ", tied " + std::to_string(stats.tied));
     if (stats.won)

@@ -22,8 +22,9 @@ std::string dealt_report(long long number, const Hand dealt, int have_wilds,
 std::string held_report(hold_mask held, const draw_odds& odds);
 
 // The panel's lines and the spoken words; odds and advice may be absent
-// (no hand on the table).
-std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, const draw_odds* odds,
-                                     const hold_advice* advice, const game_stats& stats);
+// (no hand on the table). drawn: the hold is spent, the odds are the last hand's.
+std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, bool drawn,
+                                     const draw_odds* odds, const hold_advice* advice,
+                                     const game_stats& stats);
 std::string spoken_words(const Hand* dealt, hold_mask held, const draw_odds* odds,
                          const hold_advice* advice, const game_stats& stats);

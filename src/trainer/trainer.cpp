@@ -31,6 +31,7 @@ struct trainer_state {
 };
 
 trainer_state t;
+unsigned long generation = 1;  // the panel's lines may have changed since the last one
 
 bool working() { return t.on || t.report; }
 
@@ -42,6 +43,7 @@ void work_out_odds()
 
 void on_dealt(const told_card cards[5], int have_wilds)
 {
+    generation++;
     t.have_hand = true;
     t.hands_dealt++;
     t.drawn = false;
@@ -65,6 +67,7 @@ void on_dealt(const told_card cards[5], int have_wilds)
 
 void on_held(int position, bool held)
 {
+    generation++;
     if (!t.have_hand || t.drawn || position < 1 || position > 5)
         return;
     int bit = 1 << (position - 1);
@@ -76,6 +79,7 @@ void on_held(int position, bool held)
 
 void on_drawn(const told_card cards[5])
 {
+    generation++;
     if (!t.have_hand)
         return;
     t.drawn = true;
@@ -93,6 +97,7 @@ void on_drawn(const told_card cards[5])
 
 void on_settled(const round_outcome& o)
 {
+    generation++;
     if (!t.have_hand || !t.drawn || !t.on)
         return;
     hand_record h;
@@ -112,6 +117,7 @@ void on_settled(const round_outcome& o)
 
 void on_saved(int slot, float money, int have_wilds)
 {
+    generation++;
     t.slot = slot;
     t.stats.saved = true;
     t.stats.saved_money = money;
@@ -122,6 +128,7 @@ void on_saved(int slot, float money, int have_wilds)
 
 void on_loaded(int slot, float money, int have_wilds)
 {
+    generation++;
     t.slot = slot;
     game_stats read;
     // Statistics of another game once saved into this slot are not this game's.
@@ -135,6 +142,7 @@ void on_loaded(int slot, float money, int have_wilds)
 
 void on_new_game()
 {
+    generation++;
     t.stats = game_stats {};
     t.slot = -1;
     t.have_hand = false;
@@ -171,7 +179,13 @@ void trainer_start() { round_listen(&hearer); }
 
 bool trainer_on() { return t.on; }
 
-void trainer_set_on(bool on) { t.on = on; }
+void trainer_set_on(bool on)
+{
+    t.on = on;
+    generation++;
+}
+
+unsigned long trainer_panel_generation() { return generation; }
 
 void trainer_report_to(std::ostream* out) { t.report = out; }
 
@@ -179,6 +193,7 @@ bool trainer_window_command(window_command c)
 {
     if (c == window_command::trainer_toggle) {
         t.on = !t.on;
+        generation++;
         narrator_say(t.on ? "Trainer on." : "Trainer off.");
         return true;
     }
@@ -198,8 +213,8 @@ std::vector<std::string> trainer_panel_lines()
     if (!t.on)
         return {};
     catch_up();
-    return panel_lines(t.have_hand ? &t.dealt : nullptr, t.held, t.have_odds ? &t.odds : nullptr,
-                       t.advice.get(), t.stats);
+    return panel_lines(t.have_hand ? &t.dealt : nullptr, t.held, t.drawn,
+                       t.have_odds ? &t.odds : nullptr, t.advice.get(), t.stats);
 }
 
 std::string trainer_words()

@@ -28,6 +28,8 @@ void trainer_report_to(std::ostream* out);
 // The panel beside the picture: the odds of the hold now, the advised hold,
 // the game's statistics; one line of text each.
 std::vector<std::string> trainer_panel_lines();
+// Changes whenever the panel's lines may have.
+unsigned long trainer_panel_generation();
 // What Shift+F10 says.
 std::string trainer_words();
 // Figures of the game now played (for the panel, and for tests).

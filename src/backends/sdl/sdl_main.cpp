@@ -5,6 +5,7 @@
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
 #include "game.h"
+#include "trainer/trainer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -45,6 +46,9 @@ int main(int argc, char** argv)
     if (flags.speak)
         speech = std::make_unique<sdl_speech>(window.speech_rate);
     access_start(speech.get());
+    // F10 and Shift+F10: the trainer beside the table.
+    trainer_start();
+    add_window_command_handler(trainer_window_command);
     status = 0;
     try {
         poker_main();

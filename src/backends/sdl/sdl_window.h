@@ -47,6 +47,7 @@ private:
     void set_fullscreen(bool on);
     void press(int window_x, int window_y);
     void make_room_for_keybar();
+    void make_room_beside();
     void window_key(const host_key& k);
     bool is_maximised() const;
 
