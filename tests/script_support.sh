@@ -41,20 +41,21 @@ wait_exit() {
 # found our screen, not when it writes its number; a server that never answers
 # is replaced. (CTest keeps the window tests from starting servers side by side.)
 # XVFB_OPTIONS adds options of the server's, e.g. "-extension MIT-SHM": a
-# server without shared memory, as on another machine.
+# server without shared memory, as on another machine. XVFB_SCREEN sets its
+# size (1280x1024 unless set).
 start_xvfb() {
-    local dir=$1 attempt
+    local dir=$1 attempt screen=${XVFB_SCREEN:-1280x1024}
     local -a options
     read -r -a options <<<"${XVFB_OPTIONS:-}"
     for attempt in 1 2 3; do
         rm -f "$dir/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "${options[@]}" 3>"$dir/display" \
+        Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp "${options[@]}" 3>"$dir/display" \
             >"$dir/xvfb.log" 2>&1 &
         xvfb_pid=$!
         if wait_for 15 test -s "$dir/display"; then
             export DISPLAY=":$(head -n1 "$dir/display")"
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-            if wait_for 5 eval '[ "$(xdotool getdisplaygeometry 2>/dev/null)" = "1280 1024" ]'; then
+            if wait_for 5 eval '[ "$(xdotool getdisplaygeometry 2>/dev/null)" = "${screen/x/ }" ]'; then
                 return 0
             fi
         fi

@@ -208,20 +208,25 @@ TEST_F(WindowSettings, NothingPlantedIsWrittenThroughOrWaitedOn)
             fs::create_directory(at);
         window_settings loaded;
         bool read = true;
+        // The checks read the files too: a FIFO left in place must fail the
+        // test, not hang it.
         must_return(c.what, [&] {
             read = load_window_settings(loaded);
             save_window_settings({1024, 768, false});
+            EXPECT_EQ(file_bytes("outside"), "keep me\n") << c.what;
+            if (c.saved) {
+                auto type = fs::symlink_status("poker/window").type();
+                EXPECT_EQ(type, fs::file_type::regular) << c.what;
+                if (type == fs::file_type::regular) {
+                    EXPECT_EQ(file_bytes("poker/window"), "1024 768 0\n") << c.what;
+                }
+            } else {
+                EXPECT_TRUE(fs::is_directory("poker/window")) << c.what;
+            }
         });
         // A link at the settings file is read through (its target is a plain
         // file); nothing else planted reads as settings.
         EXPECT_FALSE(read && c.kind != link_out) << c.what;
-        EXPECT_EQ(file_bytes("outside"), "keep me\n") << c.what;
-        if (c.saved) {
-            EXPECT_EQ(fs::symlink_status("poker/window").type(), fs::file_type::regular) << c.what;
-            EXPECT_EQ(file_bytes("poker/window"), "1024 768 0\n") << c.what;
-        } else {
-            EXPECT_TRUE(fs::is_directory("poker/window")) << c.what;
-        }
         std::string left = others();
         if (std::string(c.name) != "window")
             left.erase(left.find(std::string(c.name) + " "), std::string(c.name).size() + 1);

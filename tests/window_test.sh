@@ -122,7 +122,8 @@ xdotool windowsize --sync "$window" 800 500 2>/dev/null
 wait_for 10 check_table || fail "in an 800x500 window: $(head -n 12 "$tmp/table.txt")"
 
 # The hold phase ignores these, so each key's codes show up in the log
-# without changing the screen. Alt+Enter toggles full screen and back; with
+# without changing the screen; F1 and F10 are the window's own keys and
+# type nothing. Alt+Enter toggles full screen and back; with
 # no window manager here, full screen is a borderless window over the whole
 # display, and the whole picture still shows in it.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
@@ -152,7 +153,7 @@ else
 fi
 poker_pid=""
 
-expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 59 0 68 0 72 0 83 27"
+expected="32 13 49 13 97 65 66 9 8 0 72 0 80 0 75 0 77 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 83 27"
 got=$(tr '\n' ' ' <"$tmp/keys.log" 2>/dev/null)
 case "$got" in
 "$expected "*) ;;

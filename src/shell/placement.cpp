@@ -249,7 +249,8 @@ shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press
             k = std::clamp(height / 20, smallest_key, roomy_key);
             int bar = band_height(typing, k, width);
             int above = std::max(1, height - bar);
-            out.picture = picture_in(l, width, above);
+            // The largest 4:3 picture: a whole factor would lose too much.
+            out.picture = picture_in(look::smooth, width, above);
             out.key_size = k;
             out.bar = shell_rect {0, above, width, bar};
             place_keys(keys_for(typing), k, width, above, &out.keys);

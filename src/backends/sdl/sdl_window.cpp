@@ -78,6 +78,7 @@ bool sdl_window::open(std::string& why)
     if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
         desk = {true, bounds.w, bounds.h};
     shell.open();
+    shell.set_typist(type_code);  // the bar's codes go to the key log too
     speech_rate = shell.settings().speech_rate;
     // The trainer's band beside the picture, on as the player left it.
     trainer_set_on(shell.settings().trainer);

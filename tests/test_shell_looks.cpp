@@ -1,0 +1,170 @@
+// The looks as drawn into a pixel buffer, high contrast measured with the
+// WCAG contrast formula, the calm rule counted in presents a second over a
+// simulated banner, and the note line's words.
+#include "access/notice.h"
+#include "platform/graphics.h"
+#include "shell/look.h"
+#include "shell/pacing.h"
+#include "shell/placement.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace {
+
+// WCAG 2: relative luminance of an sRGB colour, and the ratio of two.
+double luminance(unsigned int rgb)
+{
+    auto channel = [](unsigned int c) {
+        double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16 & 255) + 0.7152 * channel(rgb >> 8 & 255) +
+        0.0722 * channel(rgb & 255);
+}
+double contrast(unsigned int a, unsigned int b)
+{
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours the screens write text in (setcolor before outtextxy): blue
+// menus, red titles, yellow and white text; the banner cycles through every
+// colour but black. Red suits sit on a card's white.
+TEST(ShellLooks, HighContrastTextReachesFourAndAHalfToOne)
+{
+    const unsigned int black = 0x000000, white = 0xFFFFFF;
+    const unsigned int* normal = shown_palette(false);
+    // Where the plain palette stood: the menu's blue 1.58:1, the titles' red 2.71:1.
+    EXPECT_NEAR(contrast(normal[BLUE], black), 1.58, 0.01);
+    EXPECT_NEAR(contrast(normal[RED], black), 2.71, 0.01);
+    const unsigned int* high = shown_palette(true);
+    for (int c : {BLUE, RED, YELLOW, WHITE})
+        EXPECT_GE(contrast(high[c], black), 4.5) << "text colour " << c;
+    for (int c = 1; c < 16; c++)
+        EXPECT_GE(contrast(high[c], black), 4.5) << "banner colour " << c;
+    EXPECT_GE(contrast(high[RED], white), 4.5) << "red suits on a card";
+    EXPECT_EQ(high[BLACK], black);
+    EXPECT_EQ(high[WHITE], white);
+}
+
+// A framebuffer of our own: a white left half, a blue right half.
+std::vector<unsigned char> halves()
+{
+    std::vector<unsigned char> fb(SCREEN_WIDTH * SCREEN_HEIGHT, BLUE);
+    for (int y = 0; y < SCREEN_HEIGHT; y++)
+        for (int x = 0; x < SCREEN_WIDTH / 2; x++)
+            fb[y * SCREEN_WIDTH + x] = WHITE;
+    return fb;
+}
+
+struct buffer {
+    std::vector<std::uint32_t> pixels;
+    pixel_target t;
+    buffer(int w, int h) : pixels(static_cast<size_t>(w) * h, 0xDEADBEEF)
+    {
+        t.pixels = pixels.data();
+        t.width = w, t.height = h, t.pitch = w;
+    }
+    std::set<std::uint32_t> colours_in_row(int y) const
+    {
+        return std::set<std::uint32_t>(pixels.begin() + y * t.pitch,
+                                       pixels.begin() + y * t.pitch + t.width);
+    }
+};
+
+std::set<std::uint32_t> drawn_colours(look l, int w, int h, bool high_contrast, int row)
+{
+    std::vector<unsigned char> fb = halves();
+    const std::vector<unsigned char> before = fb;
+    buffer b(w, h);
+    picture_drawing d;
+    d.reset(b.t, lay_out_window(w, h, l, false, press_types_nothing).picture, l, high_contrast);
+    bool all = false;
+    shell_rect parts[8];
+    EXPECT_EQ(d.update(fb.data(), 0, SCREEN_HEIGHT - 1, &all, parts, 8), 1);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(fb, before);  // the framebuffer stays as drawn
+    return b.colours_in_row(row);
+}
+
+TEST(ShellLooks, EachLookDrawsItsOwnWay)
+{
+    // Sharp at 1.4 times: the two colours only, each pixel the nearest.
+    EXPECT_EQ(drawn_colours(look::sharp, 896, 672, false, 300),
+              (std::set<std::uint32_t> {0x000000, 0xFFFFFF, 0x0000AA}));
+    // Smooth at 1.4 times: blends between them where the halves meet.
+    EXPECT_GT(drawn_colours(look::smooth, 896, 672, false, 300).size(), 2u);
+    // High contrast: the palette mapped where it is shown.
+    EXPECT_EQ(drawn_colours(look::sharp, 640, 480, true, 10),
+              (std::set<std::uint32_t> {0xFFFFFF, shown_palette(true)[BLUE]}));
+    // Scan lines at twice the size: a bright row, then a dark one.
+    EXPECT_EQ(drawn_colours(look::scan_lines, 1280, 960, false, 0),
+              (std::set<std::uint32_t> {0xFFFFFF, 0x0000AA}));
+    EXPECT_EQ(drawn_colours(look::scan_lines, 1280, 960, false, 1),
+              (std::set<std::uint32_t> {0x3F3F3F, 0x00002A}));
+}
+
+// A banner that changes every 16 ms for three seconds, presented whenever
+// the rule allows: calm, at most three a second in every second's window;
+// and still moving (at least two a second). Plain, every frame.
+TEST(ShellLooks, CalmShowsTheBannerAtMostThreeTimesASecond)
+{
+    for (bool calm : {false, true}) {
+        std::vector<long> shown;
+        long last = -100000;
+        for (long now = 0; now < 3000; now += 16)
+            if (may_present(now, last, calm, true)) {
+                shown.push_back(now);
+                last = now;
+            }
+        if (!calm) {
+            EXPECT_EQ(shown.size(), 188u);
+            continue;
+        }
+        for (long start = 0; start + 1000 <= 3000; start += 16) {
+            int in = 0;
+            for (long t : shown)
+                in += t >= start && t < start + 1000;
+            EXPECT_LE(in, 3) << "from " << start;
+            EXPECT_GE(in, 2) << "from " << start;
+        }
+    }
+    // A picture the player's key changed is shown at once, calm or not.
+    EXPECT_TRUE(may_present(100, 90, true, false));
+}
+
+TEST(ShellLooks, TheNoteLineSaysWhatThePictureCannot)
+{
+    // No settings of the machine's own.
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    window_shell shell;
+    shell.open();
+    std::vector<std::uint32_t> pixels(896 * 672);
+    pixel_target t;
+    t.pixels = pixels.data();
+    t.width = 896, t.height = 672, t.pitch = 896;
+    shell.set_target(t);
+    shell_rect parts[shell_most_parts];
+    shell.draw(0, parts, shell_most_parts);
+    while (shell.current_look() != look::scan_lines)
+        shell.run(window_command::next_look, 10);
+    shell.draw(20, parts, shell_most_parts);
+    // Too small for two rows a picture row: said, for a few seconds.
+    EXPECT_NE(shell.note_text(30).find("Scan lines need a larger window"), std::string::npos);
+    EXPECT_EQ(shell.note_text(20 + note_shown_ms), "");
+    // The game's notices go to the note line too, from the shell's last time.
+    shell.dirty(20 + note_shown_ms + 1);
+    tell_notice("The game could not be saved: the disk is full");
+    EXPECT_EQ(shell.note_text(20 + note_shown_ms + 1),
+              "The game could not be saved: the disk is full");
+    shell.run(window_command::next_look, 10);
+    clear_notice_hearers();
+}
+
+}  // namespace
