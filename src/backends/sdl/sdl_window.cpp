@@ -328,6 +328,19 @@ void sdl_window::window_key(const host_key& k)
         set_fullscreen(!is_fullscreen());
     if (!trainer_was_on && trainer_on())
         make_room_beside();
+    else if (trainer_was_on && !trainer_on())
+        give_back_beside();
+}
+
+// The trainer turned off: a window grown for its band, and not resized
+// since, goes back to the width it had.
+void sdl_window::give_back_beside()
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (grown_beside > 0 && w == grown_to && !is_fullscreen() && !is_maximised())
+        SDL_SetWindowSize(window, w - grown_beside, h);
+    grown_beside = 0;
 }
 
 // The trainer turned on: a window with no room beside its picture grows by
@@ -345,6 +358,8 @@ void sdl_window::make_room_beside()
         int wide = std::min(w + grow, desk.w - left - right);
         if (wide > w) {
             SDL_SetWindowSize(window, wide, h);
+            grown_beside = wide - w;
+            grown_to = wide;
             // Still on the desktop: left as far as the growth would pass its edge.
             int x = 0, y = 0;
             SDL_GetWindowPosition(window, &x, &y);
