@@ -3,7 +3,8 @@
 // evaluator's steps), for checking the trainer's odds and advice.
 #pragma once
 #include <algorithm>
-#include <vector>
+#include <initializer_list>
+#include <utility>
 
 namespace model {
 
@@ -38,13 +39,20 @@ inline int score(const card h[5], bool wild)
     bool flush = true;
     for (int i = 1; i < n; i++)
         flush = flush && suits[i] == suits[0];
-    // The sizes of the groups of equal values, smallest first: {1, 1, 3} is three of a kind.
-    std::vector<int> shape;
+    // How many groups of equal values there are of each size: {1, 1, 3} (two
+    // single cards and a group of three) is three of a kind.
+    int groups[5] = {};
     for (int v = 2; v <= 14; v++)
-        if (count[v])
-            shape.push_back(count[v]);
-    std::sort(shape.begin(), shape.end());
-    auto is = [&](std::vector<int> want) { return shape == want; };
+        groups[count[v]]++;
+    auto is = [&](std::initializer_list<int> sizes) {
+        int want[5] = {};
+        for (int g : sizes)
+            want[g]++;
+        for (int g = 1; g <= 4; g++)
+            if (want[g] != groups[g])
+                return false;
+        return true;
+    };
     if (k == 0) {
         bool run = is({1, 1, 1, 1, 1}) && real[4] - real[0] == 4;
         if (flush && run)
