@@ -97,6 +97,9 @@ TEST_F(TrainerPanel, F10TurnsItOnAndOffAndOffShowsNothing)
     // Turned on with a hand on the table: its odds and advice are worked out now.
     std::vector<std::string> lines = trainer_panel_lines();
     EXPECT_TRUE(has_line(lines, "Holding nothing:"));
+    // Three royal flushes are left (the ace of spades was dealt): a chance
+    // that can come never shows as none.
+    EXPECT_TRUE(has_line(lines, "  a royal flush <0.01%"));
     ASSERT_TRUE(trainer_window_command(window_command::trainer_toggle));
     EXPECT_FALSE(trainer_on());
     EXPECT_EQ(voice.said.back(), "Trainer off.");

@@ -34,6 +34,13 @@ std::string spoken_hold(const Hand dealt, hold_mask held)
     return n ? out : "nothing, drawing five";
 }
 
+// A chance as the panel shows it: one that can happen never shows as 0.00%.
+std::string shown_chance(long long count, long long total)
+{
+    double chance = static_cast<double>(count) / static_cast<double>(total);
+    return count > 0 && chance < 0.00005 ? "<0.01%" : percent(chance);
+}
+
 std::string odds_words(const draw_odds& odds, const char* sep, bool spoken)
 {
     std::string out;
@@ -41,10 +48,9 @@ std::string odds_words(const draw_odds& odds, const char* sep, bool spoken)
     for (int r = 11; r >= 0; r--) {
         if (odds.count[r] == 0)
             continue;
-        double chance = static_cast<double>(odds.count[r]) / static_cast<double>(odds.total);
-        std::string p = percent(chance);
+        std::string p = shown_chance(odds.count[r], odds.total);
         if (spoken)
-            p = p.substr(0, p.size() - 1) + " percent";
+            p = p[0] == '<' ? "under 0.01 percent" : p.substr(0, p.size() - 1) + " percent";
         out += (first ? "" : sep) + std::string(hand_name[r]) + " " + p;
         first = false;
     }
@@ -123,8 +129,7 @@ std::vector<std::string> panel_lines(const Hand* dealt, hold_mask held, bool dra
         for (int r = 11; r >= 0; r--)
             if (odds->count[r])
                 lines.push_back("  " + std::string(hand_name[r]) + " " +
-                                percent(static_cast<double>(odds->count[r]) /
-                                        static_cast<double>(odds->total)));
+                                shown_chance(odds->count[r], odds->total));
     }
     if (dealt && advice) {
         const hold_result& top = advice->holds[0];
