@@ -9,8 +9,9 @@ set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
-# The shell whole: the page calls its plain C functions (shell_c.h) itself.
-target_link_libraries(poker-web PRIVATE poker_game "$<LINK_LIBRARY:WHOLE_ARCHIVE,poker_shell>")
+# The shell, and its plain C functions (shell_c.h) whole: the page calls them.
+target_sources(poker-web PRIVATE ${CMAKE_SOURCE_DIR}/src/shell/shell_c.cpp)
+target_link_libraries(poker-web PRIVATE poker_game poker_shell)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js

@@ -42,14 +42,14 @@ const bar_key* key_of(int i)
 
 extern "C" {
 
-int shell_lay_out(int width, int height, int l, int bar_shown, int typing)
+SHELL_C_API int shell_lay_out(int width, int height, int l, int bar_shown, int typing)
 {
     last_look = l;
     last = lay_out_window(width, height, look_of(l), bar_shown != 0, typing_of(typing));
     return static_cast<int>(last.keys.size());
 }
 
-int shell_picture(int what)
+SHELL_C_API int shell_picture(int what)
 {
     switch (what) {
     case 4:
@@ -63,11 +63,14 @@ int shell_picture(int what)
     }
 }
 
-int shell_bar(int what) { return what == 4 ? last.key_size : rect_part(last.bar, what); }
+SHELL_C_API int shell_bar(int what)
+{
+    return what == 4 ? last.key_size : rect_part(last.bar, what);
+}
 
-int shell_note(int what) { return rect_part(last.note, what); }
+SHELL_C_API int shell_note(int what) { return rect_part(last.note, what); }
 
-int shell_key(int i, int what)
+SHELL_C_API int shell_key(int i, int what)
 {
     const bar_key* k = key_of(i);
     if (!k)
@@ -79,21 +82,21 @@ int shell_key(int i, int what)
     return rect_part(k->box, what);
 }
 
-const char* shell_key_label(int i)
+SHELL_C_API const char* shell_key_label(int i)
 {
     const bar_key* k = key_of(i);
     return k ? k->label : "";
 }
 
-int shell_key_code(int i, int n)
+SHELL_C_API int shell_key_code(int i, int n)
 {
     const bar_key* k = key_of(i);
     return k && n >= 0 && n < k->count ? k->codes[n] : -2;
 }
 
-int shell_key_at(int x, int y) { return bar_key_at(last, x, y); }
+SHELL_C_API int shell_key_at(int x, int y) { return bar_key_at(last, x, y); }
 
-int shell_press_key(int i)
+SHELL_C_API int shell_press_key(int i)
 {
     const bar_key* k = key_of(i);
     if (!k)
@@ -111,23 +114,23 @@ int shell_press_key(int i)
     return 0;
 }
 
-int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone)
+SHELL_C_API int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone)
 {
     return may_present(now_ms, last_present_ms, calm != 0, changing_alone != 0) ? 1 : 0;
 }
 
-int shell_next_look(int l) { return static_cast<int>(next_look(look_of(l))); }
+SHELL_C_API int shell_next_look(int l) { return static_cast<int>(next_look(look_of(l))); }
 
-const char* shell_look_name(int l) { return look_name(look_of(l)); }
+SHELL_C_API const char* shell_look_name(int l) { return look_name(look_of(l)); }
 
-const char* shell_look_note(void)
+SHELL_C_API const char* shell_look_note(void)
 {
     return look_of(last_look) == look::scan_lines && !last.scan_lines
         ? "Scan lines need a larger window: 1280 x 960 or more"
         : "";
 }
 
-int shell_palette(int i, int high_contrast)
+SHELL_C_API int shell_palette(int i, int high_contrast)
 {
     return i >= 0 && i < 16 ? static_cast<int>(shown_palette(high_contrast != 0)[i]) : 0;
 }

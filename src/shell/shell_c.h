@@ -3,6 +3,13 @@
 // window, its key bar's keys, the calm rule and the look names.
 #pragma once
 
+// Kept and exported in the page's code though nothing in it calls them.
+#ifdef __EMSCRIPTEN__
+#define SHELL_C_API __attribute__((used))
+#else
+#define SHELL_C_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -11,39 +18,39 @@ extern "C" {
 // sharp, 1 smooth, 2 scan lines), the key bar shown (0/1) for what the screen
 // takes (typing: 0 nothing, 1 a bet's digits, 2 a save's name); returns the
 // number of bar keys. The functions below read this last layout.
-int shell_lay_out(int width, int height, int look, int bar_shown, int typing);
+SHELL_C_API int shell_lay_out(int width, int height, int look, int bar_shown, int typing);
 // The picture's rectangle: what 0 x, 1 y, 2 width, 3 height; 4 whether the
 // scale is whole (0/1); 5 the scale in thousandths; 6 whether scan lines are
 // drawn (0: the look is not scan lines, or there is no room for them).
-int shell_picture(int what);
+SHELL_C_API int shell_picture(int what);
 // The bar's band (what 0..3 as above; height 0: no bar) and 4 the key size.
-int shell_bar(int what);
+SHELL_C_API int shell_bar(int what);
 // The note line's band (what 0..3).
-int shell_note(int what);
+SHELL_C_API int shell_note(int what);
 // Key i's rectangle (what 0..3), 4 how many codes it types (0 for a window
 // command), 5 its window command (window_keys.h's enum as an int, 0 none).
-int shell_key(int i, int what);
+SHELL_C_API int shell_key(int i, int what);
 // Key i's label (static text; "" past the last).
-const char* shell_key_label(int i);
+SHELL_C_API const char* shell_key_label(int i);
 // Key i's code k: 0..255, or -1 for Same bet (the last bet's digits and
 // Enter, press_same_bet_codes()); -2 past its last code.
-int shell_key_code(int i, int k);
+SHELL_C_API int shell_key_code(int i, int k);
 // The key at (x, y) of the last layout, or -1.
-int shell_key_at(int x, int y);
+SHELL_C_API int shell_key_at(int x, int y);
 // Presses key i: types its codes into the game's key queue (after any press
 // still waiting) and returns 0, or returns its window command for the caller.
-int shell_press_key(int i);
+SHELL_C_API int shell_press_key(int i);
 
 // The calm rule (pacing.h): 1 when a picture may be shown now.
-int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone);
+SHELL_C_API int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone);
 // The look after `look` (F3), and the look's name for the settings ("sharp").
-int shell_next_look(int look);
-const char* shell_look_name(int look);
+SHELL_C_API int shell_next_look(int look);
+SHELL_C_API const char* shell_look_name(int look);
 // The note text when a look cannot be drawn at this layout ("" when it can):
 // scan lines in a window with under two rows per picture row.
-const char* shell_look_note(void);
+SHELL_C_API const char* shell_look_note(void);
 // Colour i (0..15) as shown, 0xRRGGBB, normal or high contrast.
-int shell_palette(int i, int high_contrast);
+SHELL_C_API int shell_palette(int i, int high_contrast);
 
 #ifdef __cplusplus
 }

@@ -16,8 +16,9 @@
 static const program_info info = {
     "poker",
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
-    "Five-card draw poker against the computer, in a window (Alt+Enter: full screen;\n"
-    "F2: say the whole table or screen again; F3: the look, sharp, smooth or scan lines).\n"
+    "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
+    "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
+    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
@@ -56,7 +57,8 @@ int main(int argc, char** argv)
         status = end.status;
     }
     platform_stop();
-    speech.reset();
+    // The window goes first: the last words may take a moment to hand over.
     window.close();
+    speech.reset();
     return status;
 }

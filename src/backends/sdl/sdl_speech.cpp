@@ -25,6 +25,7 @@ struct sdl_speech::channel {
     std::deque<batch_entry> queue;
     bool stopping = false;
     bool finished = false;  // the thread has closed its connection and ends
+    bool saying = false;    // a batch is on its way to the service
     int rate = 0;           // -100 (slowest) .. 100, 0 the service's own
 };
 
@@ -131,6 +132,7 @@ void run(std::shared_ptr<sdl_speech::channel> c)
         if (!speech) {
             next_try = clock::now() + retry_after;
             c->queue.clear();
+            c->wake.notify_all();  // nothing left to hand over
         }
     };
     try_connect();
@@ -141,6 +143,7 @@ void run(std::shared_ptr<sdl_speech::channel> c)
         if (!speech) {
             if (clock::now() < next_try) {
                 c->queue.clear();
+                c->wake.notify_all();
                 continue;
             }
             try_connect();
@@ -149,6 +152,7 @@ void run(std::shared_ptr<sdl_speech::channel> c)
         }
         std::vector<batch_entry> work;
         bool interrupt = take_fresh(c->queue, work);
+        c->saying = true;
         hold.unlock();
         bool ok = say_batches(speech, work, interrupt);
         if (!ok) {
@@ -159,6 +163,8 @@ void run(std::shared_ptr<sdl_speech::channel> c)
             speech = nullptr;
         }
         hold.lock();
+        c->saying = false;
+        c->wake.notify_all();
         if (!ok) {
             said_off = true;
             next_try = clock::now() + retry_after;
@@ -187,8 +193,12 @@ sdl_speech::~sdl_speech()
     shared->stopping = true;
     shared->wake.notify_all();
     // Mended: a stopped service (its thread blocked in a call that never
-    // returns) no longer holds quitting for good.
-    shared->wake.wait_for(hold, shutdown_wait, [this] { return shared->finished; });
+    // returns) no longer holds quitting for good. Only words still to be
+    // handed over are waited for: a connection being made or closed with
+    // nothing left to say kept the program a second or two after its window.
+    shared->wake.wait_for(hold, shutdown_wait, [this] {
+        return shared->finished || (shared->queue.empty() && !shared->saying);
+    });
 }
 
 void sdl_speech::speak(const std::vector<utterance>& batch, bool interrupt)
