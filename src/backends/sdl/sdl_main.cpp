@@ -18,7 +18,8 @@ static const program_info info = {
     "poker [--saves [DIR]] [--speak] [--speak-rate N]",
     "Five-card draw poker against the computer, in a window (Alt+Enter or F11: full\n"
     "screen; F2: say the whole table or screen again; F3: the look, sharp, smooth or\n"
-    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours).\n"
+    "scan lines; Shift+F3: high contrast; Ctrl+F3: calm colours; F10: the trainer's\n"
+    "odds and advice beside the picture, Shift+F10: said).\n"
     "  --speak             say every screen aloud through speech-dispatcher\n"
     "  --speak-rate N      speak, at rate N from -100 (slowest) to 100; remembered\n",
 };
