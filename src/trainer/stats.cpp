@@ -180,16 +180,18 @@ std::string stats_text(const game_stats& s)
     t += "played " + std::to_string(s.played) + "\nwon " + std::to_string(s.won) + "\nlost " +
         std::to_string(s.lost) + "\ntied " + std::to_string(s.tied) + "\nbiggest_win " +
         amount(s.biggest_win) + "\n";
+    t += "# each final hand: times seen, then times expected (its chances summed over the holds "
+         "made)\n";
     for (int r = 0; r < 12; r++) {
         char buf[96];
         std::snprintf(buf, sizeof buf, "rank %s %lld %.6f\n", rank_word[r], s.seen[r],
                       s.expected[r]);
         t += buf;
     }
-    t += "money";
+    t += "# the money after each hand, oldest first\nmoney";
     for (double m : s.money)
         t += " " + amount(m);
-    t += "\nhands " + std::to_string(s.last.size()) + "\n";
+    t += "\n# the last hands, as in gameN.csv\nhands " + std::to_string(s.last.size()) + "\n";
     return t + stats_csv(s);
 }
 
