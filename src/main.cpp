@@ -1,5 +1,6 @@
 // Start-up, the game loop that ties menus and rounds together, and shut-down.
 #include "access/speech.h"
+#include "access/round_hearing.h"
 #include "game.h"
 #include "platform/platform.h"
 #include "round/round.h"
@@ -20,6 +21,7 @@
     // New Game and the broke screen, as it always did.
     do {
         money = 100.0f;
+        hear_new_game();
         do {
             exit = 0;
             choice = menu();

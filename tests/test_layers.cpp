@@ -69,13 +69,15 @@ const std::map<std::string, std::set<std::string>> allowed = {
     {"app", {"platform"}},
     {"sound", {"platform", "access", "app"}},
     {"game", {"platform", "access"}},
+    {"trainer", {"platform", "access", "app", "game"}},
     {"shell", {"platform", "access", "app", "backends"}},
     // Shared by the backends: the ways in and the shell, never the game.
     {"backends", {"platform", "access", "app"}},
-    {"backends/headless", {"platform", "access", "app", "sound", "game", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
-    {"backends/web", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
-    {"backends/win32", {"platform", "access", "app", "sound", "game", "backends", "shell"}},
+    {"backends/headless", {"platform", "access", "app", "sound", "game", "trainer", "backends"}},
+    {"backends/sdl", {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
+    {"backends/web", {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
+    {"backends/win32",
+     {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
 };
 
 // Headers of a lower layer that only backends and tests may see: the game

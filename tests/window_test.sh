@@ -123,11 +123,11 @@ wait_for 10 check_table || fail "in an 800x500 window: $(head -n 12 "$tmp/table.
 
 # The hold phase ignores these, so each key's codes show up in the log
 # without changing the screen; F1 and F10 are the window's own keys and
-# type nothing. Alt+Enter toggles full screen and back; with
+# type nothing (F10 twice: the trainer's band comes and goes again). Alt+Enter toggles full screen and back; with
 # no window manager here, full screen is a borderless window over the whole
 # display, and the whole picture still shows in it.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
-    Prior Next Insert Delete F1 F10 KP_Up KP_Delete alt+Return
+    Prior Next Insert Delete F1 F10 F10 KP_Up KP_Delete alt+Return
 window_is() {
     local g
     g=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)

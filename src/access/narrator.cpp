@@ -509,3 +509,5 @@ void tell_result(const told_hand& player, const told_hand& dealer, int winner, c
     for (const utterance& u : n.table.result)
         say(u.text, true, false, true);
 }
+
+void narrator_say(const std::string& text) { narrator_announce(speakable(text)); }

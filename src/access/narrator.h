@@ -63,3 +63,5 @@ void narrator_silence();
 // Says a word about the window itself at once, cutting in ("Sound cues on"):
 // no part of the screen, so F2 never says it again. Nothing without speech.
 void narrator_announce(const std::string& text);
+// Says text at once, cutting in: a review key's answer that no screen shows.
+void narrator_say(const std::string& text);

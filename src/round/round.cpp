@@ -1,6 +1,7 @@
 // One whole round: bet, deal, holds, draws, the dealer's rule, the result.
 #include "round/round.h"
 #include "access/press.h"
+#include "access/round_hearing.h"
 #include "access/speech.h"
 #include "cards/hand_eval.h"
 #include "platform/platform.h"
@@ -119,6 +120,11 @@ float play_game(float money, int have_wilds)
     tell_hand_of(hand_owner::player, player, true);
     tell_hand_of(hand_owner::dealer, dealer, false);
     tell_rule(have_wilds != 0 ? "Deuces wild" : "No wild cards");
+    {
+        told_card seen[5];
+        told_cards(player, true, seen);
+        hear_dealt(seen, have_wilds);
+    }
 
     // A press on a card (or its HOLDING line) holds it; the dealer's side of
     // the table, well away from the cards, draws.
@@ -136,6 +142,7 @@ float play_game(float money, int have_wilds)
             setcolor(discard[k] ? WHITE : BLACK);
             outtextxy(column(k), 177, "HOLDING");
             tell_hold(k, discard[k] != 0);
+            hear_held(k, discard[k] != 0);
         } else if (key >= 48 && key <= 57) {
             tell_refused("Cards are 1 to 5");
         } else if (key != 13 && key != 27 && key != 0) {
@@ -158,6 +165,11 @@ float play_game(float money, int have_wilds)
         discard[i] = 0;
     }
     tell_draw_of(hand_owner::player, player, held);
+    {
+        told_card drawn[5];
+        told_cards(player, true, drawn);
+        hear_drawn(drawn);
+    }
 
     reveal_cards(dealer, 230);
     tell_hand_of(hand_owner::dealer, dealer, true);
@@ -197,6 +209,7 @@ float play_game(float money, int have_wilds)
     }
     float_whole_digits(money, money_digits);
     tell_result(told_score(player_score), told_score(dealer_score), winner, money_digits);
+    hear_settled({player_score, dealer_score, winner, bet, money});
     display_win(winner);
     return money;
 }

@@ -4,6 +4,7 @@
 #include "saves/saves.h"
 
 #include "access/press.h"
+#include "access/round_hearing.h"
 #include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -197,6 +198,7 @@ void save_game(float money, int have_wilds)
     text_unlock_folder();
     if (!written)
         return;
+    hear_saved(target, money_to_save(money), have_wilds);
     display_message("GAME SAVED!");
 }
 
@@ -232,6 +234,7 @@ int load_game(float& money, int& have_wilds)
         display_message("CHEATER!");
         money = 0.0f;
     }
+    hear_loaded(slot, money, have_wilds);
     display_message("GAME LOADED!");
     return 0;
 }

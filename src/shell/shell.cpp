@@ -42,6 +42,11 @@ void label(const pixel_target& t, const shell_rect& box, const char* text, unsig
     font_draw(DEFAULT_FONT, 1, box.x + (box.w - w) / 2, box.y + (box.h - 8) / 2, text, plot, &p);
 }
 
+// The side panel: lines of up to 36 characters of the bitmap font, a margin each side.
+constexpr int side_columns = 36, side_margin = 8, side_line_height = 12;
+
+int side_band_width(int width) { return std::min(width / 2, side_columns * 8 + 2 * side_margin); }
+
 bool overlap(const shell_rect& a, const shell_rect& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -140,12 +145,50 @@ bool window_shell::needs_relay() const
     return relaid || (pointer && static_cast<int>(press_typing_now()) != laid_typing);
 }
 
+void window_shell::set_side_panel(side_lines_fn lines, unsigned long (*generation)())
+{
+    side_lines = lines;
+    side_generation = generation;
+    side_drawn = generation ? generation() - 1 : 0;
+    relaid = true;
+}
+
+int window_shell::growth_for_side() const
+{
+    if (!have_target)
+        return 0;
+    shell_layout alone =
+        lay_out_window(target.width, target.height, look_now, false, press_types_nothing);
+    int want = side_columns * 8 + 2 * side_margin;
+    return std::max(0, alone.picture.w + want - target.width);
+}
+
+void window_shell::draw_side()
+{
+    if (side.w <= 0)
+        return;
+    target.fill(side, target.rgb(0));
+    for (size_t i = 0; i < side_text.size(); i++) {
+        std::string line = side_text[i].substr(0, side_columns);
+        plot_target p {&target, target.rgb(i == 0 ? 0xFFFF55 : 0xFFFFFF)};
+        int y = side.y + side_margin + static_cast<int>(i) * side_line_height;
+        if (y + 8 > side.y + side.h)
+            break;
+        font_draw(DEFAULT_FONT, 1, side.x + side_margin, y, line.c_str(), plot, &p);
+    }
+}
+
 void window_shell::relay()
 {
     relaid = false;
     press_typing_kind typing = press_typing_now();
     laid_typing = pointer ? static_cast<int>(typing) : -1;
-    placed = lay_out_window(target.width, target.height, look_now, pointer,
+    side_text = side_lines ? side_lines() : std::vector<std::string> {};
+    if (side_generation)
+        side_drawn = side_generation();
+    int band = side_text.empty() ? 0 : side_band_width(target.width);
+    side = shell_rect {target.width - band, 0, band, band ? target.height : 0};
+    placed = lay_out_window(target.width - band, target.height, look_now, pointer,
                             pointer ? typing : press_types_nothing);
     drawing.reset(target, placed.picture, look_now, kept.high_contrast);
     everything = true;
@@ -162,8 +205,10 @@ bool window_shell::dirty(long now_ms)
     clock_now = now_ms;
     if (!have_target)
         return false;
-    return everything || needs_relay() || shown_generation != framebuffer_generation() ||
-        notes.stale(now_ms) || (placed.keys.size() && laid_same != same_bet_live());
+    bool side_changed = side_generation && side_generation() != side_drawn;
+    return everything || needs_relay() || side_changed ||
+        shown_generation != framebuffer_generation() || notes.stale(now_ms) ||
+        (placed.keys.size() && laid_same != same_bet_live());
 }
 
 shell_rect window_shell::draw_bar()
@@ -194,8 +239,17 @@ void window_shell::draw_note()
 int window_shell::draw(long now_ms, shell_rect* parts, int most)
 {
     clock_now = now_ms;
-    if (!have_target || most < 3)
+    if (!have_target || most < 4)
         return 0;
+    // New lines beside the picture; the band coming or going moves the picture.
+    bool side_new = side_generation && side_generation() != side_drawn;
+    if (side_new) {
+        std::vector<std::string> lines = side_lines();
+        if (lines.empty() != side_text.empty())
+            relaid = true;
+        side_text = lines;
+        side_drawn = side_generation();
+    }
     // A note over the picture's edge that ran out: the picture comes back.
     bool note_gone = notes.stale(now_ms) && notes.text_at(now_ms).empty();
     if (needs_relay() || (note_gone && note_over_picture))
@@ -208,7 +262,7 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
     if (everything)
         top = 0, bottom = SCREEN_HEIGHT - 1;
     bool all = false;
-    int n = drawing.update(framebuffer(), top, bottom, &all, parts, most - 2);
+    int n = drawing.update(framebuffer(), top, bottom, &all, parts, most - 3);
     shown_generation = framebuffer_generation();
     if (all || everything || laid_same != same_bet_live()) {
         shell_rect band = draw_bar();
@@ -219,6 +273,10 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
     if (all || notes.stale(now_ms) || note_touched) {
         draw_note();
         parts[n++] = placed.note;
+    }
+    if ((all || everything || side_new) && side.w > 0) {
+        draw_side();
+        parts[n++] = side;
     }
     if (all || everything) {
         parts[0] = shell_rect {0, 0, target.width, target.height};

@@ -11,6 +11,7 @@
 #include "shell/placement.h"
 
 #include <string>
+#include <vector>
 
 // A present sends at most this many separate parts of the buffer.
 constexpr int shell_most_parts = 8;
@@ -50,6 +51,17 @@ public:
     void repaint() { everything = true; }
     const shell_layout& layout() const { return placed; }
 
+    // A band of text right of the picture (the trainer's panel): lines()
+    // gives its lines, generation() changes whenever they may have; while
+    // there are none the band takes no room.
+    using side_lines_fn = std::vector<std::string> (*)();
+    void set_side_panel(side_lines_fn lines, unsigned long (*generation)());
+    // The band's place (w 0: not shown).
+    const shell_rect& side_panel() const { return side; }
+    // How many columns the window would grow by to keep its picture's scale
+    // beside the band (0: it has room already).
+    int growth_for_side() const;
+
     // The mouse or a touch was used: from now on the key bar shows on the
     // screens that take typing.
     void pointer_used();
@@ -88,6 +100,7 @@ private:
     void relay();
     shell_rect draw_bar();
     void draw_note();
+    void draw_side();
     bool same_bet_live() const;
 
     window_settings kept;
@@ -110,4 +123,9 @@ private:
     bool told_scan_lines = false;  // the note said scan lines have no room here
     bool note_over_picture = false;
     typist type = nullptr;
+    side_lines_fn side_lines = nullptr;
+    unsigned long (*side_generation)() = nullptr;
+    unsigned long side_drawn = 0;
+    std::vector<std::string> side_text;
+    shell_rect side;
 };

@@ -2,6 +2,7 @@
 // screenshots and a transcript, for tests and automation.
 #include "app/program_flags.h"
 #include "backends/headless/headless.h"
+#include "trainer/trainer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,7 +21,8 @@
 static const program_info info = {
     "poker-headless",
     "poker-headless [--seed N] [--keys FILE|-] [--shots DIR] [--transcript FILE|-]\n"
-    "                      [--speech FILE|-] [--cues FILE|-] [--frames] [--saves [DIR]]",
+    "                      [--speech FILE|-] [--cues FILE|-] [--frames] [--advice FILE|-]\n"
+    "                      [--trainer] [--saves [DIR]]",
     "Plays the game with no window, from a key script, on a virtual clock.\n"
     "  --seed N            seed the shuffle with N in place of the time of day\n"
     "  --keys FILE|-       the key script (- reads standard input)\n"
@@ -28,7 +30,10 @@ static const program_info info = {
     "  --transcript FILE|- write what is drawn and read (- writes standard output)\n"
     "  --speech FILE|-     write what the narrator says, one utterance a line\n"
     "  --cues FILE|-       write the sound cues the window would play, one name a line\n"
-    "  --frames            transcript: a checksum of the picture before each key read\n",
+    "  --frames            transcript: a checksum of the picture before each key read\n"
+    "  --advice FILE|-     write each hand's hold advice and draw odds (percentages)\n"
+    "  --trainer           play with the trainer on: each saved game's statistics kept\n"
+    "                      beside its slot (gameN.stats, gameN.csv)\n",
 };
 
 static int usage(const std::string& why) { return usage_error(info, why); }
@@ -105,7 +110,8 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     headless_options options;
-    std::string keys_path, transcript_path, speech_path, cues_path;
+    std::string keys_path, transcript_path, speech_path, cues_path, advice_path;
+    bool trainer = false;
     for (int i = 1; i < argc; i++) {
         flag_result shared = take_shared_flag(info, argc, argv, i);
         if (shared == flag_result::exit_ok)
@@ -119,8 +125,12 @@ int main(int argc, char** argv)
             options.frames = true;
             continue;
         }
+        if (a == "--trainer") {
+            trainer = true;
+            continue;
+        }
         if (a != "--seed" && a != "--keys" && a != "--shots" && a != "--transcript" &&
-            a != "--speech" && a != "--cues")
+            a != "--speech" && a != "--cues" && a != "--advice")
             return usage("unknown flag '" + a + "'");
         if (i + 1 >= argc)
             return usage("flag '" + a + "' needs a value");
@@ -140,6 +150,8 @@ int main(int argc, char** argv)
             speech_path = v;
         } else if (a == "--cues") {
             cues_path = v;
+        } else if (a == "--advice") {
+            advice_path = v;
         } else {
             transcript_path = v;
         }
@@ -192,6 +204,21 @@ int main(int argc, char** argv)
             return usage("cannot write cues '" + cues_path + "'");
         options.cues = &cues_file;
     }
+    std::ofstream advice_file;
+    std::ostream* advice = nullptr;
+    if (advice_path == "-") {
+        advice = &std::cout;
+    } else if (!advice_path.empty()) {
+        advice_file.open(advice_path, std::ios::binary);
+        if (!advice_file)
+            return usage("cannot write advice '" + advice_path + "'");
+        advice = &advice_file;
+    }
+    if (advice || trainer) {
+        trainer_start();
+        trainer_set_on(trainer);
+        trainer_report_to(advice);
+    }
 
     headless_result r = run_headless(options);
     if (keys_file)
@@ -219,6 +246,15 @@ int main(int argc, char** argv)
         if ((!*options.cues || (cues_file.is_open() && !cues_file)) && r.status == 0) {
             r.status = 1;
             r.error = "cannot write the cues";
+        }
+    }
+    if (advice) {
+        advice->flush();
+        if (advice_file.is_open())
+            advice_file.close();
+        if ((!*advice || (advice_file.is_open() && !advice_file)) && r.status == 0) {
+            r.status = 1;
+            r.error = "cannot write the advice";
         }
     }
     if (r.status != 0) {

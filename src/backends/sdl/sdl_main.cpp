@@ -8,6 +8,7 @@
 #include "backends/speech_keys.h"
 #include "game.h"
 #include "sound/sound.h"
+#include "trainer/trainer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
     speech_keys_remember = remember_speech;
     add_window_command_handler(speech_command);
     sdl_sound_start();
+    // F10 and Shift+F10: the trainer beside the table.
+    trainer_start();
+    add_window_command_handler(trainer_window_command);
     status = 0;
     try {
         poker_main();

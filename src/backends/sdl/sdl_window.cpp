@@ -4,6 +4,7 @@
 #include "access/access.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "trainer/trainer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,6 +80,9 @@ bool sdl_window::open(std::string& why)
     shell.open();
     shell.set_typist(type_code);  // the bar's codes go to the key log too
     speech_rate = shell.settings().speech_rate;
+    // The trainer's band beside the picture, on as the player left it.
+    trainer_set_on(shell.settings().trainer);
+    shell.set_side_panel(trainer_panel_lines, trainer_panel_generation);
     opening_size size = shell.opening(desk);
     // Sizes are in the desktop's points; on a scaled desktop the surface has
     // the display's own pixels, so a 2x desktop gets twice the pixels.
@@ -129,6 +133,7 @@ void sdl_window::close()
 {
     if (window && opened) {
         shell.settings().speech_rate = speech_rate;
+        shell.settings().trainer = trainer_on();
         bool full = is_fullscreen(), maximised = !full && is_maximised();
         int w = windowed_w, h = windowed_h;
         if (maximised)
@@ -320,8 +325,51 @@ void sdl_window::press(int window_x, int window_y)
 void sdl_window::window_key(const host_key& k)
 {
     bool taken = false;
+    bool trainer_was_on = trainer_on();
     if (shell.key(k, &taken) == window_command::full_screen)
         set_fullscreen(!is_fullscreen());
+    if (!trainer_was_on && trainer_on())
+        make_room_beside();
+    else if (trainer_was_on && !trainer_on())
+        give_back_beside();
+}
+
+// The trainer turned off: a window grown for its band, and not resized
+// since, goes back to the width it had.
+void sdl_window::give_back_beside()
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (grown_beside > 0 && w == grown_to && !is_fullscreen() && !is_maximised())
+        SDL_SetWindowSize(window, w - grown_beside, h);
+    grown_beside = 0;
+}
+
+// The trainer turned on: a window with no room beside its picture grows by
+// the band where the desktop allows, so that the picture keeps its scale.
+void sdl_window::make_room_beside()
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    int grow = surface && surface->w > 0 ? shell.growth_for_side() * w / surface->w : 0;
+    SDL_Rect desk;
+    if (grow > 0 && !is_fullscreen() && !is_maximised() &&
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &desk) == 0) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+        int wide = std::min(w + grow, desk.w - left - right);
+        if (wide > w) {
+            SDL_SetWindowSize(window, wide, h);
+            grown_beside = wide - w;
+            grown_to = wide;
+            // Still on the desktop: left as far as the growth would pass its edge.
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(window, &x, &y);
+            int over = x + wide + right - (desk.x + desk.w);
+            if (over > 0)
+                SDL_SetWindowPosition(window, std::max(desk.x + left, x - over), y);
+        }
+    }
 }
 
 void sdl_window::handle(const SDL_Event& e)

@@ -47,6 +47,8 @@ private:
     void set_fullscreen(bool on);
     void press(int window_x, int window_y);
     void make_room_for_keybar();
+    void make_room_beside();
+    void give_back_beside();
     void window_key(const host_key& k);
     bool is_maximised() const;
 
@@ -65,9 +67,11 @@ private:
     int windowed_w = 0, windowed_h = 0;  // the window's size before full screen
     int windowed_x = 0, windowed_y = 0;
     int restored_w = 0, restored_h = 0;  // the last size neither full screen nor maximised
-    bool borderless_full = false;        // full screen done by hand: no window manager
-    bool opened = false;                 // fully open: its size is worth remembering at close
-    bool own_image = false;              // draw into our own X shared memory (x11_open_image)
+    int grown_beside = 0,
+        grown_to = 0;              // how far the trainer's band widened the window, and to what
+    bool borderless_full = false;  // full screen done by hand: no window manager
+    bool opened = false;           // fully open: its size is worth remembering at close
+    bool own_image = false;        // draw into our own X shared memory (x11_open_image)
 };
 
 // False only where X runs without a window manager (sdl_x11.cpp).
