@@ -1,6 +1,6 @@
 // Start-up, the game loop that ties menus and rounds together, and shut-down.
-#include "access/speech.h"
 #include "access/round_hearing.h"
+#include "access/speech.h"
 #include "game.h"
 #include "platform/platform.h"
 #include "round/round.h"

@@ -74,8 +74,10 @@ const std::map<std::string, std::set<std::string>> allowed = {
     // Shared by the backends: the ways in and the shell, never the game.
     {"backends", {"platform", "access", "app"}},
     {"backends/headless", {"platform", "access", "app", "sound", "game", "trainer", "backends"}},
-    {"backends/sdl", {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
-    {"backends/web", {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
+    {"backends/sdl",
+     {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
+    {"backends/web",
+     {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
     {"backends/win32",
      {"platform", "access", "app", "sound", "game", "trainer", "backends", "shell"}},
 };
