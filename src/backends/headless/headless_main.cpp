@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -101,6 +102,8 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     headless_options options;
+    // Nothing but the shots and the frame checksums reads this run's picture.
+    options.caller_reads_picture = false;
     std::string keys_path, transcript_path, speech_path;
     for (int i = 1; i < argc; i++) {
         flag_result shared = take_shared_flag(info, argc, argv, i);
@@ -157,7 +160,11 @@ int main(int argc, char** argv)
             return usage("cannot write screenshots into '" + options.shots_dir + "': " + why);
     }
 
+    // A long run writes megabytes: in large writes, not one every 8 KB.
+    std::vector<char> transcript_buffer(1 << 20);
     std::ofstream transcript_file;
+    transcript_file.rdbuf()->pubsetbuf(transcript_buffer.data(),
+                                       static_cast<std::streamsize>(transcript_buffer.size()));
     if (transcript_path == "-") {
         options.transcript = &std::cout;
     } else if (!transcript_path.empty()) {
