@@ -1,6 +1,6 @@
 // Loading the game: its code, compiling since the page's head (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
-// fetched once the title is up, and the site's copy for offline play.
+// compiled while the title is drawn, and the site's copy for offline play.
 'use strict';
 
 (function () {
@@ -26,29 +26,47 @@
   }
 
   // The game's code comes in two parts. The page carries the functions the
-  // title can call; the rest (rest.url, named by the build) comes once the
-  // title is on the screen.
+  // title can call; the rest (rest.url, named by the build) is asked for by
+  // the page's first script (boot.js), so that it is there by the time the
+  // title is drawn.
   // The first part reaches the rest through the shared table, whose slots
-  // hold placeholders until the rest's instance fills them. The game's first
-  // wait ends only once the rest is there, so the title's part is all it
-  // runs before. A placeholder called even so (a split that left out a
-  // function the title calls) fetches the rest there and then, and the game
-  // goes on.
-  var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null };
+  // hold placeholders until the rest's instance fills them. The rest's
+  // instance is made at the game's first wait (the title's key), so the
+  // title's part is all it runs before; a key typed before the rest is there
+  // waits for it and is read as soon as it comes. A placeholder called even
+  // so (a split that left out a function the title calls) fetches the rest
+  // there and then, and the game goes on.
+  var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null,
+               bytes: null };
   page.stats.rest_ms = 0;     // when the rest was in place
   page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once
 
   page.after_rest = function (wake) {
+    rest.waited = true;
+    if (!rest.ready && rest.bytes && rest.imports) rest_from_bytes();
+    if (rest.failure) tell_failure();
     if (rest.ready) return wake;
     return function () {
       if (rest.ready) {
         wake();
       } else {
         rest.waiting.push(wake);
-        page.load_rest();  // a page hidden before its first frame has not asked yet
+        page.load_rest();
       }
     };
   };
+
+  function tell_failure() {
+    if (rest.told) return;
+    rest.told = true;
+    cannot_load(rest.failure);
+  }
+
+  function rest_from_bytes() {
+    var module = new WebAssembly.Module(rest.bytes);
+    rest.bytes = null;
+    rest_in_place(module);
+  }
 
   function rest_in_place(module) {
     if (rest.ready) return;
@@ -60,20 +78,39 @@
     waiting.forEach(function (wake) { wake(); });
   }
 
+  // Its bytes are fetched from the page's first script on (boot.js), and
+  // the module is made from them where the game first waits, at once: with
+  // lazy compilation that only checks them (well under a millisecond), where
+  // a compile promise's answer came 10 to 30 ms after the title, behind the
+  // page's own tasks. In place at once where the game waits already,
+  // otherwise at its first wait (after_rest): nothing of it runs while the
+  // title is drawn. A failure is told from the game's first wait on: before
+  // the title, the first picture would wipe the message.
   page.load_rest = function () {
-    if (rest.ready || rest.loading) return;
+    if (rest.loading || !rest.url) return;
     rest.loading = true;
-    fetch(rest.url).then(function (response) {
-      if (!response.ok) throw new Error(rest.url + ': ' + response.status);
-      return response.arrayBuffer();
-    }).then(function (bytes) {
-      return WebAssembly.compile(bytes);
-    }).then(rest_in_place).catch(cannot_load);
+    var bytes = window.poker_rest_bytes || fetch(rest.url).then(function (r) {
+      if (!r.ok) throw new Error(rest.url + ': ' + r.status);
+      return r.arrayBuffer();
+    });
+    window.poker_rest_bytes = null;
+    bytes.then(function (bytes) {
+      rest.bytes = bytes;
+      if (rest.waited && rest.imports) rest_from_bytes();
+    }).catch(function (e) {
+      rest.failure = e;
+      if (rest.waited) tell_failure();
+    });
   };
+  page.load_rest();
 
   function load_rest_now() {
     page.stats.rest_early++;
     console.warn('poker: the title called code from the rest of the game; fetched it at once');
+    if (rest.bytes) {
+      rest_from_bytes();
+      return;
+    }
     var request = new XMLHttpRequest();
     request.open('GET', rest.url, false);
     // A synchronous request in a page cannot ask for bytes; this text is them.
