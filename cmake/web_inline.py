@@ -10,7 +10,7 @@ page decodes and compiles while its scripts run, rather than fetching it after
 them.
 
 With --rest REST, REST (the rest of the game's code, which the page fetches
-while the title is drawn) goes beside OUT as poker.rest-HASH.wasm, named by its bytes,
+after the title) goes beside OUT as poker.rest-HASH.wasm, named by its bytes,
 and the page's game-code element names it: a page can then never run with the
 rest of another build, whatever a cache keeps. Older copies there go.
 
@@ -73,8 +73,6 @@ def main():
                 os.remove(old)
         shutil.copyfile(rest, os.path.join(site, name))
         element = CODE.replace(' id="game-code"', f' id="game-code" data-rest="{name}"')
-        # Asked for before the page is read: its bytes are in by the title.
-        element = f'<link rel="preload" href="{name}" as="fetch" crossorigin>\n' + element
     page = page.replace(CODE, element.replace("></script>", ">" + encoded + "</script>"))
     with open(out, "w", encoding="utf-8") as f:
         f.write(page)

@@ -1,6 +1,6 @@
 // Loading the game: its code, compiling since the page's head (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
-// compiled while the title is drawn, and the site's copy for offline play.
+// asked for once the title waits for its key, and the site's copy for offline play.
 'use strict';
 
 (function () {
@@ -26,23 +26,25 @@
   }
 
   // The game's code comes in two parts. The page carries the functions the
-  // title can call; the rest (rest.url, named by the build) is asked for by
-  // the page's first script (boot.js), so that it is there by the time the
-  // title is drawn.
+  // title can call; the rest (rest.url, named by the build) is asked for at
+  // the game's first wait, the title's key, and put in place as soon as its
+  // bytes are in.
   // The first part reaches the rest through the shared table, whose slots
-  // hold placeholders until the rest's instance fills them. The rest's
-  // instance is made at the game's first wait (the title's key), so the
-  // title's part is all it runs before; a key typed before the rest is there
-  // waits for it and is read as soon as it comes. A placeholder called even
-  // so (a split that left out a function the title calls) fetches the rest
-  // there and then, and the game goes on.
+  // hold placeholders until the rest's instance fills them. The title's part
+  // is all the game runs before; a key typed before the rest is there waits
+  // for it and is read as soon as it comes. A placeholder called even so (a
+  // split that left out a function the title calls) fetches the rest there
+  // and then, and the game goes on.
   var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null,
                bytes: null };
   page.stats.rest_ms = 0;     // when the rest was in place
   page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once
 
   page.after_rest = function (wake) {
-    rest.waited = true;
+    if (!rest.waited) {
+      rest.waited = true;
+      page.load_rest();
+    }
     if (!rest.ready && rest.bytes && rest.imports) rest_from_bytes();
     if (rest.failure) tell_failure();
     if (rest.ready) return wake;
@@ -78,23 +80,20 @@
     waiting.forEach(function (wake) { wake(); });
   }
 
-  // Its bytes are fetched from the page's first script on (boot.js), and
-  // the module is made from them where the game first waits, at once: with
-  // lazy compilation that only checks them (well under a millisecond), where
-  // a compile promise's answer came 10 to 30 ms after the title, behind the
-  // page's own tasks. In place at once where the game waits already,
-  // otherwise at its first wait (after_rest): nothing of it runs while the
-  // title is drawn. A failure is told from the game's first wait on: before
-  // the title, the first picture would wipe the message.
+  // Asked for at the first wait, right after the title's pixels: asked for
+  // from the page's head (preloaded, or fetched by its first script) it cost
+  // the title 2-4 ms and its bytes reached the page no sooner, as the browser
+  // hands a response's body over only after the first frame. The module is
+  // made from the bytes at once: with lazy compilation that only checks them
+  // (under a millisecond), where a compile promise's answer came 10 to 30 ms
+  // later, behind the page's own tasks. A failure is told at once too.
   page.load_rest = function () {
     if (rest.loading || !rest.url) return;
     rest.loading = true;
-    var bytes = window.poker_rest_bytes || fetch(rest.url).then(function (r) {
+    fetch(rest.url).then(function (r) {
       if (!r.ok) throw new Error(rest.url + ': ' + r.status);
       return r.arrayBuffer();
-    });
-    window.poker_rest_bytes = null;
-    bytes.then(function (bytes) {
+    }).then(function (bytes) {
       rest.bytes = bytes;
       if (rest.waited && rest.imports) rest_from_bytes();
     }).catch(function (e) {
@@ -102,7 +101,6 @@
       if (rest.waited) tell_failure();
     });
   };
-  page.load_rest();
 
   function load_rest_now() {
     page.stats.rest_early++;
