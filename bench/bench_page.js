@@ -1,10 +1,12 @@
 // The page's figures in headless Chromium, each beside its anchor measured in
 // the same run on the same server: navigation to the first title pixels beside
-// a minimal canvas page, and the renderer's main-thread time during the
-// flashing banner beside a page that redraws one canvas band once per frame.
+// a minimal canvas page, navigation to the first key taken (keys typed from
+// the start) beside the same page taking a key, and the renderer's
+// main-thread time during the flashing banner beside a page that redraws one
+// canvas band once per frame.
 // Usage: node bench_page.js SITE_DIR [OTHER_SITE_DIR]
-//   CHROMIUM=path overrides the browser; PARTS=first or PARTS=banner measures
-//   only that figure; RUNS=N the navigations to each page (default 21),
+//   CHROMIUM=path overrides the browser; PARTS=first, PARTS=key or
+//   PARTS=banner measures only that figure; RUNS=N the navigations to each page (default 21),
 //   PAIRS=N the banner's turns of game and anchor (default 7).
 //   A second site is measured in the same turns, to compare two builds: a
 //   difference of a millisecond or two is within the noise of one run here.
@@ -36,6 +38,11 @@ for (var i = 0; i < img.data.length; i += 4) { img.data[i] = 170; img.data[i + 3
 c.putImageData(img, 0, 0);
 window.first_pixels_ms = performance.now();
 requestAnimationFrame(function () { window.first_frame_ms = performance.now(); });
+addEventListener('keydown', function () {
+  if (window.first_key_ms) return;
+  window.first_key_ms = performance.now();
+  c.fillRect(0, 0, 640, 480);
+});
 </script></body></html>`;
 const anchor_frames = `<!DOCTYPE html><html><head><meta charset="utf-8"><title>anchor</title></head>
 <body style="background:#000"><canvas id="c" width="640" height="480"></canvas><script>
@@ -121,7 +128,7 @@ async function main() {
     // Navigation returns at its commit and the figures are read a while
     // later: waiting in the page (waitForFunction) would run Playwright's own
     // script there, ~14 ms of it, right while the page starts.
-    const parts = (process.env.PARTS || 'first,banner').split(',');
+    const parts = (process.env.PARTS || 'first,key,banner').split(',');
     const settle_ms = 1500;
     const anchor_ms = [], anchor_frame_ms = [];
     const game_ms = sites.map(() => []), game_frame_ms = sites.map(() => []);
@@ -157,6 +164,62 @@ async function main() {
         console.log(`  middle halves ${spread(game_ms[k])} and ${spread(anchor_ms)}; median of the turns' ratios ${turns.toFixed(2)}x`);
         console.log(`page${name(k)}: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
                     `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
+      }
+    }
+
+    // The first key: typed every 10 ms from the navigation's commit, as by
+    // someone who hammers a key until the page answers; taken when the game
+    // reads it (the anchor: when its handler runs). Keys back to back would
+    // measure the browser's input queue instead: they starve its loading.
+    const type_keys = async (page) => {
+      const until = Date.now() + 800;
+      while (Date.now() < until) {
+        await page.keyboard.press('x');
+        await new Promise((r) => setTimeout(r, 10));
+      }
+    };
+    const anchor_key_ms = [], game_key_ms = sites.map(() => []);
+    const anchor_key_pixels = [], game_key_pixels = sites.map(() => []);
+    const game_typed_ms = sites.map(() => []);
+    for (let i = 0; i < runs && parts.includes('key'); i++) {
+      let { context, page } = await fresh();
+      await page.goto(bases[0] + 'anchor_first.html', { waitUntil: 'commit' });
+      await type_keys(page);
+      await page.waitForTimeout(200);
+      let got = await page.evaluate(() => [window.first_key_ms, window.first_pixels_ms]);
+      anchor_key_ms.push(got[0]);
+      anchor_key_pixels.push(got[1]);
+      await context.close();
+      for (let k = 0; k < sites.length; k++) {
+        ({ context, page } = await fresh());
+        await page.goto(bases[k], { waitUntil: 'commit' });
+        await type_keys(page);
+        await page.waitForFunction(() => window.poker_page && poker_page.stats.first_key_ms > 0,
+                                   null, { timeout: 30000 });
+        got = await page.evaluate(() => [poker_page.stats.first_key_ms, poker_page.stats.first_present_ms,
+                                         poker_page.stats.first_typed_ms]);
+        game_key_ms[k].push(got[0]);
+        game_key_pixels[k].push(got[1]);
+        game_typed_ms[k].push(got[2] || got[0]);
+        await context.close();
+      }
+    }
+    if (parts.includes('key')) {
+      const a = median(anchor_key_ms);
+      const a_after = median(anchor_key_ms.map((v, i) => v - anchor_key_pixels[i]));
+      for (let k = 0; k < sites.length; k++) {
+        const g = median(game_key_ms[k]);
+        const g_after = median(game_key_ms[k].map((v, i) => v - game_key_pixels[k][i]));
+        const turns = median(game_key_ms[k].map((v, i) => v / anchor_key_ms[i]));
+        // Taken into the page's key queue at once; read once the game waits
+        // for it with the rest of its code in place.
+        const q = median(game_typed_ms[k]);
+        console.log(`page${name(k)}: navigation to the first key taken ${q.toFixed(1)} ms, a minimal canvas page ` +
+                    `${a.toFixed(1)} ms: ${(q / a).toFixed(2)}x (median of ${runs}; goal <= 1.2x)`);
+        console.log(`page${name(k)}: navigation to the first key read by the game ${g.toFixed(1)} ms: ` +
+                    `${(g / a).toFixed(2)}x the canvas page's key`);
+        console.log(`  from the first pixels ${g_after.toFixed(1)} ms and ${a_after.toFixed(1)} ms; ` +
+                    `median of the turns' ratios ${turns.toFixed(2)}x`);
       }
     }
 

@@ -128,6 +128,9 @@ struct run_options {
     bool frames = false;  // "frame CRC" lines before key reads
     bool speech = false;  // the narrator on, its lines in game_run::speech
     bool cues = false;    // the sound cues heard, in game_run::cues
+    // false: the test reads no picture, so the run draws none unless its
+    // shots or frames read it (as poker-headless runs)
+    bool picture_read = true;
 };
 
 // Runs headless; a malformed script fails the calling test.
@@ -141,6 +144,7 @@ inline game_run run_script(const std::string& keys, const run_options& options =
     o.shots_dir = options.shots_dir;
     o.transcript = &t;
     o.frames = options.frames;
+    o.caller_reads_picture = options.picture_read;
     o.speech = options.speech ? &s : nullptr;
     o.cues = options.cues ? &c : nullptr;
     game_run g;

@@ -6,6 +6,7 @@
 // it, the narrator is on and must say exactly its lines. POKER_UPDATE_GOLDENS=1
 // rewrites the expected files instead: for a deliberate change, then read the diff.
 #include "harness.h"
+#include "platform/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,32 @@ TEST_P(Golden, TranscriptAndFilesMatch)
     for (const auto& [file, bytes] : after)
         if (!expected.count(file))
             ADD_FAILURE() << name << ": unexpected file " << file << " after the run";
+
+    // Again as poker-headless runs without --frames, in a fresh folder: no
+    // pixel is drawn, and every other line, every word and every file is the
+    // golden's.
+    fs::create_directory("fast");
+    fs::current_path("fast");
+    for (const auto& [file, bytes] : files_in(base.string() + ".before"))
+        put_file(file, bytes);
+    o.frames = false;
+    o.picture_read = false;
+    game_run fast = run_script(keys, o);
+    EXPECT_FALSE(pixels_drawn()) << name << ": the run drew its picture";
+    const unsigned char* fb = framebuffer();
+    EXPECT_EQ(std::count(fb, fb + SCREEN_WIDTH * SCREEN_HEIGHT, 0), SCREEN_WIDTH * SCREEN_HEIGHT)
+        << name << ": a pixel was drawn";
+    std::string want_lines;
+    for (const event& e : read_transcript(want))
+        if (e.kind != event::frame)
+            want_lines += e.line + "\n";
+    if (want_lines != fast.transcript)
+        ADD_FAILURE() << name << ".transcript without frames: "
+                      << first_difference(want_lines, fast.transcript);
+    if (o.speech && file_bytes(speech_path.string()) != fast.speech)
+        ADD_FAILURE() << name << ".speech without frames: "
+                      << first_difference(file_bytes(speech_path.string()), fast.speech);
+    EXPECT_EQ(files_in("."), expected) << name << ": the files without frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, Golden, ::testing::ValuesIn(golden_names()),

@@ -32,6 +32,8 @@
   // Codes from any source join the one queue in arrival order.
   page.type = function (codes) {
     if (page.over) return;
+    // The first key the page takes (the game reads it when it waits), for the bench.
+    if (!page.stats.first_typed_ms) page.stats.first_typed_ms = performance.now();
     for (var i = 0; i < codes.length; i++) page.keys.push(codes[i]);
     if (page.waiter) page.waiter();
   };

@@ -1,6 +1,6 @@
 // Loading the game: its code, compiling since the page's head (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
-// fetched once the title is up, and the site's copy for offline play.
+// asked for once the title waits for its key, and the site's copy for offline play.
 'use strict';
 
 (function () {
@@ -26,29 +26,49 @@
   }
 
   // The game's code comes in two parts. The page carries the functions the
-  // title can call; the rest (rest.url, named by the build) comes once the
-  // title is on the screen.
+  // title can call; the rest (rest.url, named by the build) is asked for at
+  // the game's first wait, the title's key, and put in place as soon as its
+  // bytes are in.
   // The first part reaches the rest through the shared table, whose slots
-  // hold placeholders until the rest's instance fills them. The game's first
-  // wait ends only once the rest is there, so the title's part is all it
-  // runs before. A placeholder called even so (a split that left out a
-  // function the title calls) fetches the rest there and then, and the game
-  // goes on.
-  var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null };
+  // hold placeholders until the rest's instance fills them. The title's part
+  // is all the game runs before; a key typed before the rest is there waits
+  // for it and is read as soon as it comes. A placeholder called even so (a
+  // split that left out a function the title calls) fetches the rest there
+  // and then, and the game goes on.
+  var rest = { url: window.poker_rest, ready: true, waiting: [], imports: null, table: null,
+               bytes: null };
   page.stats.rest_ms = 0;     // when the rest was in place
   page.stats.rest_early = 0;  // placeholders that had to fetch the rest at once
 
   page.after_rest = function (wake) {
+    if (!rest.waited) {
+      rest.waited = true;
+      page.load_rest();
+    }
+    if (!rest.ready && rest.bytes && rest.imports) rest_from_bytes();
+    if (rest.failure) tell_failure();
     if (rest.ready) return wake;
     return function () {
       if (rest.ready) {
         wake();
       } else {
         rest.waiting.push(wake);
-        page.load_rest();  // a page hidden before its first frame has not asked yet
+        page.load_rest();
       }
     };
   };
+
+  function tell_failure() {
+    if (rest.told) return;
+    rest.told = true;
+    cannot_load(rest.failure);
+  }
+
+  function rest_from_bytes() {
+    var module = new WebAssembly.Module(rest.bytes);
+    rest.bytes = null;
+    rest_in_place(module);
+  }
 
   function rest_in_place(module) {
     if (rest.ready) return;
@@ -60,20 +80,35 @@
     waiting.forEach(function (wake) { wake(); });
   }
 
+  // Asked for at the first wait, right after the title's pixels: asked for
+  // from the page's head (preloaded, or fetched by its first script) it cost
+  // the title 2-4 ms and its bytes reached the page no sooner, as the browser
+  // hands a response's body over only after the first frame. The module is
+  // made from the bytes at once: with lazy compilation that only checks them
+  // (under a millisecond), where a compile promise's answer came 10 to 30 ms
+  // later, behind the page's own tasks. A failure is told at once too.
   page.load_rest = function () {
-    if (rest.ready || rest.loading) return;
+    if (rest.loading || !rest.url) return;
     rest.loading = true;
-    fetch(rest.url).then(function (response) {
-      if (!response.ok) throw new Error(rest.url + ': ' + response.status);
-      return response.arrayBuffer();
+    fetch(rest.url).then(function (r) {
+      if (!r.ok) throw new Error(rest.url + ': ' + r.status);
+      return r.arrayBuffer();
     }).then(function (bytes) {
-      return WebAssembly.compile(bytes);
-    }).then(rest_in_place).catch(cannot_load);
+      rest.bytes = bytes;
+      if (rest.waited && rest.imports) rest_from_bytes();
+    }).catch(function (e) {
+      rest.failure = e;
+      if (rest.waited) tell_failure();
+    });
   };
 
   function load_rest_now() {
     page.stats.rest_early++;
     console.warn('poker: the title called code from the rest of the game; fetched it at once');
+    if (rest.bytes) {
+      rest_from_bytes();
+      return;
+    }
     var request = new XMLHttpRequest();
     request.open('GET', rest.url, false);
     // A synchronous request in a page cannot ask for bytes; this text is them.

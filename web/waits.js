@@ -31,7 +31,12 @@
   // or, for_frame, the next display frame (in a hidden page: ms milliseconds).
   // A key already waiting wakes it at once.
   function suspend(wake, ms, for_frame) {
-    wake = page.after_rest(wake);
+    var resume = wake;
+    wake = page.after_rest(function () {
+      // The first key the game takes, for the page's benchmark.
+      if (!page.stats.first_key_ms && page.keys.length) page.stats.first_key_ms = performance.now();
+      resume();
+    });
     if (page.keys.length) {
       wake();
       return;

@@ -24,6 +24,9 @@ static int draw_colour = WHITE;
 static int fill_pattern_id = SOLID_FILL;
 static int fill_colour = WHITE;
 static text_settings text_style = {DEFAULT_FONT, HORIZ_DIR, 1};
+// Off: the calls keep their effects on the styles, the text events and the
+// picture's generation, but put no pixel (a run whose outputs read none).
+static bool pixels_on = true;
 
 // Thick "///" hatching: three lit pixels of every eight along each row,
 // moving one pixel left per row.
@@ -73,6 +76,9 @@ static inline void put(int x, int y, int colour)
 
 static void clear_pixels()
 {
+    generation++;
+    if (!pixels_on)
+        return;
     if (dirty_top < touched_top)
         touched_top = dirty_top;
     if (dirty_bottom > touched_bottom)
@@ -82,7 +88,6 @@ static void clear_pixels()
                     static_cast<size_t>(dirty_bottom - dirty_top + 1) * SCREEN_WIDTH);
     dirty_top = SCREEN_HEIGHT;
     dirty_bottom = -1;
-    generation++;
 }
 
 void graphics_reset()
@@ -160,6 +165,9 @@ void bar(int left, int top, int right, int bottom)
         bottom = SCREEN_HEIGHT - 1;
     if (left > right || top > bottom)
         return;
+    generation++;
+    if (!pixels_on)
+        return;
     mark_rows(top, bottom);
     // The pattern repeats every eight pixels and every eight rows: work out
     // the 8x8 cell once.
@@ -169,7 +177,6 @@ void bar(int left, int top, int right, int bottom)
             cell[r][i] = static_cast<unsigned char>(fill_value(i, r));
     for (int y = top; y <= bottom; y++)
         fill_row(pixels + y * SCREEN_WIDTH, left, right, cell[y & 7]);
-    generation++;
 }
 
 static void plot_line(int x1, int y1, int x2, int y2, int colour)
@@ -251,9 +258,9 @@ static bool clip_line(int& x1, int& y1, int& x2, int& y2)
 
 void line(int x1, int y1, int x2, int y2)
 {
-    if (clip_line(x1, y1, x2, y2))
-        plot_line(x1, y1, x2, y2, draw_colour);
     generation++;
+    if (pixels_on && clip_line(x1, y1, x2, y2))
+        plot_line(x1, y1, x2, y2, draw_colour);
 }
 
 // Inside test with half a pixel of slack, so a radius-2 disc is a round
@@ -267,6 +274,9 @@ static bool in_ellipse(long long dx, long long dy, long long rx, long long ry)
 
 void fillellipse(int x, int y, int x_radius, int y_radius)
 {
+    generation++;
+    if (!pixels_on)
+        return;
     // In a wider type: -INT_MIN is no int, and x + radius may pass the limits.
     long long rx = std::llabs(x_radius), ry = std::llabs(y_radius);
     // Mended: only the rows and columns on screen are visited, so a disc of
@@ -285,7 +295,6 @@ void fillellipse(int x, int y, int x_radius, int y_radius)
             put(px, py, edge ? draw_colour : fill_value(px, py));
         }
     }
-    generation++;
 }
 
 void settextstyle(int font, int direction, int size) { text_style = {font, direction, size}; }
@@ -331,7 +340,8 @@ static void fill_glyph(int x, int y, const font_glyph& g, void* /*ctx*/)
 
 void outtextxy(int x, int y, const char* text)
 {
-    font_draw_glyphs(text_style.font, text_style.size, x, y, text, fill_glyph, nullptr);
+    if (pixels_on)
+        font_draw_glyphs(text_style.font, text_style.size, x, y, text, fill_glyph, nullptr);
     generation++;
     if (backend* b = active_backend())
         b->on_text(x, y, draw_colour, text_style.font, text_style.size, text);
@@ -353,6 +363,9 @@ int getpixel(int x, int y)
         return 0;
     return pixels[y * SCREEN_WIDTH + x];
 }
+
+void set_pixels_drawn(bool on) { pixels_on = on; }
+bool pixels_drawn() { return pixels_on; }
 
 const unsigned char* framebuffer() { return pixels; }
 unsigned long framebuffer_generation() { return generation; }

@@ -21,5 +21,13 @@ unsigned long framebuffer_generation();
 // a reset); false when there is none. For the one backend that presents.
 bool take_touched_rows(int* top, int* bottom);
 
+// Whether the drawing calls put pixels: on at every platform_start (initgraph
+// leaves it as it is). A run whose outputs read no picture turns it off before
+// anything is drawn: styles, text measures, text events, clears and the
+// generation go on as ever, and the framebuffer stays black. Nothing drawn
+// while off comes back when it is turned on again.
+void set_pixels_drawn(bool on);
+bool pixels_drawn();
+
 // The standard 16-colour EGA/VGA palette, as 0xRRGGBB.
 extern const unsigned int palette_rgb[16];

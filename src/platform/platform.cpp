@@ -2,6 +2,7 @@
 #include "platform/backend.h"
 #include "platform/internal.h"
 #include "platform/listener.h"
+#include "platform/picture.h"
 
 static backend* current_backend = nullptr;
 
@@ -40,6 +41,8 @@ void platform_start(backend* b)
 {
     current_backend = b;
     listener_count = 0;
+    // On before the reset, so that the reset clears what an earlier run drew.
+    set_pixels_drawn(true);
     graphics_reset();
     keys_reset();
     random_reset();

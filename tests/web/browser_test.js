@@ -383,13 +383,15 @@ async function split_code(browser, url, site) {
 
   ({ context, page, log } = await fresh());
   await context.route('**/poker.rest-*.wasm', (route) => route.abort());
+  // The rest is asked for from the page's head on: its failed request comes
+  // before the title; the message comes once the game needs it.
+  log.allow(/could not be loaded|ERR_FAILED/);
   at = log.mark();
   await page.goto(url);
   await log.wait_for_text('Press any key...', at);
   await wait_in_page(page, 'the message that the game could not be loaded',
                      () => document.getElementById('status').textContent ===
                            'The game could not be loaded. Reload the page to try again.');
-  log.errors = log.errors.filter((e) => !/could not be loaded|ERR_FAILED/.test(e));
   log.check();
   await context.close();
 

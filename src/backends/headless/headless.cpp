@@ -11,6 +11,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <deque>
@@ -60,6 +62,7 @@ public:
 
     void wait_for_key() override
     {
+        quiet_until = 0;
         for (;;) {
             if (queued_keys() > 0)
                 return;
@@ -81,7 +84,10 @@ public:
 
     void idle() override
     {
-        now++;
+        // Nothing can happen before quiet_until (a wait's end, the limit, the
+        // end of an idle run): most clock reads, as the dealer's wait, only count.
+        if (++now < quiet_until)
+            return;
         check_limit();
         if (wait_pending && wait_started && now >= wait_start + wait_ms) {
             release();
@@ -92,6 +98,7 @@ public:
         }
         if (script_done() && queued_keys() == 0 && now - last_key_ms >= idle_limit_ms)
             throw program_end {0};
+        quiet_until = next_check_ms();
     }
 
     long millis() override { return now; }
@@ -103,6 +110,7 @@ public:
 
     void on_key_request() override
     {
+        quiet_until = 0;
         // A poll that finds a key does not move the clock; a loop of those
         // counts against the limit too, one millisecond a poll.
         if (opts.max_virtual_ms > 0 && ++polls_unread > opts.max_virtual_ms) {
@@ -143,6 +151,7 @@ public:
 
     void on_key_read(int code) override
     {
+        quiet_until = 0;
         polls_unread = 0;
         consumed++;
         last_key_ms = now;
@@ -229,6 +238,18 @@ private:
             over_limit = true;
             throw program_end {0};
         }
+    }
+
+    // The first virtual millisecond at which idle() may have to act, as
+    // things stand; every call that may change them checks again at once.
+    long next_check_ms() const
+    {
+        long at = opts.max_virtual_ms > 0 ? opts.max_virtual_ms + 1 : LONG_MAX;
+        if (wait_pending && wait_started)
+            at = std::min(at, wait_start + wait_ms);
+        if (script_done())
+            at = std::min(at, last_key_ms + idle_limit_ms);
+        return at;
     }
 
     bool script_done() const
@@ -362,6 +383,7 @@ private:
     unsigned long framed = ~0ul;
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
+    long quiet_until = 0;   // idle() only counts until this millisecond
     std::deque<pending_shot> shots;
     // Window keys, each at the keys typed before it, and its value.
     std::deque<std::pair<long, long>> say_agains;
@@ -430,6 +452,9 @@ headless_result run_headless(const headless_options& options)
     headless_backend b(options, script);
     speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
+    // Decided before anything is drawn: a picture left undrawn cannot be read later.
+    set_pixels_drawn(options.caller_reads_picture || (options.frames && options.transcript) ||
+                     !options.shots_dir.empty());
     access_start(options.speech ? &speech : nullptr);
     cue_out = options.cues;
     set_cue_hearer(options.cues ? log_cue : nullptr);

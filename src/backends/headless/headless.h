@@ -21,7 +21,11 @@ struct headless_options {
     std::ostream* speech = nullptr;  // what the narrator says, one utterance a line
     std::ostream* cues = nullptr;    // the sound cues heard, one name a line
     bool frames = false;             // transcript: a checksum of the picture before each key read
-    std::function<void()> program;   // empty: the game itself
+    // The caller reads the picture itself, during or after the run (tests do).
+    // false: only the shots and the frame checksums read it, and a run that
+    // asks for neither draws no pixel (the same transcript, far sooner).
+    bool caller_reads_picture = true;
+    std::function<void()> program;          // empty: the game itself
     std::function<void(int)> random_drawn;  // sees each random value, in order
     // Stops a run whose virtual clock passes this, or that polls this often
     // without reading a key (0: no limit), with status 3: a program that never

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #ifdef _WIN32
@@ -110,6 +111,8 @@ int main(int argc, char** argv)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     headless_options options;
+    // Nothing but the shots and the frame checksums reads this run's picture.
+    options.caller_reads_picture = false;
     std::string keys_path, transcript_path, speech_path, cues_path, advice_path;
     bool trainer = false;
     for (int i = 1; i < argc; i++) {
@@ -175,7 +178,11 @@ int main(int argc, char** argv)
             return usage("cannot write screenshots into '" + options.shots_dir + "': " + why);
     }
 
+    // A long run writes megabytes: in large writes, not one every 8 KB.
+    std::vector<char> transcript_buffer(1 << 20);
     std::ofstream transcript_file;
+    transcript_file.rdbuf()->pubsetbuf(transcript_buffer.data(),
+                                       static_cast<std::streamsize>(transcript_buffer.size()));
     if (transcript_path == "-") {
         options.transcript = &std::cout;
     } else if (!transcript_path.empty()) {
