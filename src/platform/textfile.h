@@ -55,6 +55,12 @@ bool text_close(text_out& out);
 bool text_lock_folder();
 void text_unlock_folder();
 
+// Why the last open for replacing, commit or lock failed, in words a player
+// can act on ("the folder cannot be written"); "" when nothing failed since
+// text_clear_failure.
+const char* text_failure();
+void text_clear_failure();
+
 // Replacing a file whole: the text goes to a new temporary file with a fresh
 // name in the same folder, and text_commit puts it in name's place in one step.
 bool text_open_replace(text_out& out, const char* name);

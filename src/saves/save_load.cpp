@@ -3,14 +3,26 @@
 #include "saves/save_files.h"
 #include "saves/saves.h"
 
+#include "access/notice.h"
 #include "access/press.h"
 #include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
+#include <cstdio>
 #include <cstring>
 
 static int slot_row_y(int slot) { return 30 * slot + 40; }
+
+// Mended: a save that cannot be made is told outside the picture, with the
+// reason, where it used to end without a word; the picture stays the old one.
+static void tell_not_saved(const char* why)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "Game not saved: %s.",
+                  why && why[0] ? why : "the file could not be written");
+    tell_notice(text);
+}
 
 // What the row now shows of the game about to be saved, where it differs
 // from the game the row showed.
@@ -126,13 +138,18 @@ void save_game(float money, int have_wilds)
     if (slot == -1)
         return;
     // The directory is rewritten before the name is asked for, and its number
-    // never goes down. A failed write ends the save silently.
-    if (!text_lock_folder())
+    // never goes down. A failed write ends the save, the player told why.
+    text_clear_failure();
+    if (!text_lock_folder()) {
+        tell_not_saved(text_failure());
         return;
+    }
     bool written = write_directory(directory_with(slot));
     text_unlock_folder();
-    if (!written)
+    if (!written) {
+        tell_not_saved(text_failure());
         return;
+    }
 
     char file_name[slot_file_name_size];
     slot_file_name(slot, file_name);
@@ -172,21 +189,32 @@ void save_game(float money, int have_wilds)
     // the folder held (never across a key wait), so two copies of the game on
     // one folder lose no save and never lower the directory.
     // Written whole to a temporary file first: a failure leaves the old game
-    // as it was and ends the save without a message.
-    if (!text_lock_folder())
+    // as it was and ends the save without a message in the picture.
+    text_clear_failure();
+    if (!text_lock_folder()) {
+        tell_not_saved(text_failure());
         return;
+    }
     int target = slot_to_write(slot, filled[slot]);
+    const char* why = nullptr;
     if (target >= 0) {
         slot_file_name(target, file_name);
         written = write_game_file(file_name, named, have_wilds, money);
         if (written && number_saved() < target)
             written = write_directory(target);
+        if (!written)
+            why = text_failure();
     } else {
         written = false;
+        why = "other copies of the game have filled all ten slots";
     }
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "%s", why ? why : "");
     text_unlock_folder();
-    if (!written)
+    if (!written) {
+        tell_not_saved(reason);
         return;
+    }
     display_message("GAME SAVED!");
 }
 

@@ -1,6 +1,7 @@
 // The headless backend and its run loop.
 #include "backends/headless/headless.h"
 #include "access/access.h"
+#include "access/notice.h"
 #include "backends/headless/key_script.h"
 #include "backends/headless/png.h"
 #include "game.h"
@@ -417,6 +418,7 @@ headless_result run_headless(const headless_options& options)
     speech_log speech(options.speech ? *options.speech : std::cout);
     platform_start(&b);
     access_start(options.speech ? &speech : nullptr);
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker-headless: %s\n", text); });
     try {
         b.start();
         if (options.program)

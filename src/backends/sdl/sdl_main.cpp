@@ -1,6 +1,7 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "access/access.h"
+#include "access/notice.h"
 #include "app/window_flags.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     if (flags.speak)
         speech = std::make_unique<sdl_speech>(window.speech_rate);
     access_start(speech.get());
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker: %s\n", text); });
     status = 0;
     try {
         poker_main();

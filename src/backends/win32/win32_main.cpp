@@ -1,6 +1,7 @@
 // poker.exe: the game in a Win32 window. Opens the window, runs the game, and
 // closes everything cleanly however the game ends.
 #include "access/access.h"
+#include "access/notice.h"
 #include "app/window_flags.h"
 #include "backends/win32/win32_speech.h"
 #include "backends/win32/win32_window.h"
@@ -80,6 +81,7 @@ int main(int, char**)
     if (flags.speak)
         speech = std::make_unique<win32_speech>(window.speech_rate);
     access_start(speech.get());
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker: %s\n", text); });
     status = 0;
     try {
         poker_main();
