@@ -131,10 +131,15 @@ static int directory_with(int slot)
 void save_game(float money, int have_wilds)
 {
     cleardevice();
+    // Mended: the directory and the rows are read as one moment of the
+    // folder (held, if it can be, until the rows are read): read while
+    // another copy moved its save to a new slot, the new row showed that
+    // copy's game as the last one, and a save there wrote over it.
+    bool held = text_lock_folder();
     int highest = number_saved();
     bool filled[10] = {};
     // One new slot below the used ones until all ten exist.
-    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled);
+    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled, held);
     if (slot == -1)
         return;
     // The directory is rewritten before the name is asked for, and its number
@@ -198,10 +203,11 @@ void save_game(float money, int have_wilds)
     int target = slot_to_write(slot, filled[slot]);
     const char* why = nullptr;
     if (target >= 0) {
+        // The directory first, so that no reader ever finds a game beyond it.
         slot_file_name(target, file_name);
-        written = write_game_file(file_name, named, have_wilds, money);
-        if (written && number_saved() < target)
-            written = write_directory(target);
+        written = number_saved() >= target || write_directory(target);
+        if (written)
+            written = write_game_file(file_name, named, have_wilds, money);
         if (!written)
             why = text_failure();
     } else {
