@@ -79,5 +79,58 @@ race() {
 race "$tmp/two" "Ann Bea Cid Dot Eve Fay"
 race "$tmp/three" "Gus Hal Ivy Jan" "Kim Lee Max Ned"
 
+# One save from the in-game menu into FOLDER ($1); its stderr in $tmp/one.err,
+# the number of "GAME SAVED!" shown in $saved.
+save_once() {
+    writer_keys Zed >"$tmp/one.keys"
+    (cd "$tmp" && wine "$exe" --seed 1 --saves "$1" --keys "$tmp/one.keys" \
+        --transcript "$tmp/one.out" 2>"$tmp/one.err")
+    saved=$(announced_in "$tmp/one.out")
+}
+planted() {
+    rm -rf "$tmp/planted" "$tmp/victim"
+    mkdir -p "$tmp/planted"
+    echo "keep me" >"$tmp/victim"
+}
+
+# A link at the lock: the file it points to stays, and the save is refused with words.
+planted
+ln -s ../victim "$tmp/planted/poker.lock"
+save_once "$tmp/planted"
+[ "$(cat "$tmp/victim" 2>/dev/null)" = "keep me" ] || fail "a link at the lock: the file it points to is gone"
+[ "$saved" = 0 ] || fail "a link at the lock: the save was announced"
+grep -q "Game not saved: something other than a lock file stands at poker.lock" "$tmp/one.err" ||
+    fail "a link at the lock: no word of it: $(cat "$tmp/one.err")"
+[ -L "$tmp/planted/poker.lock" ] || fail "a link at the lock: the link itself is gone"
+
+# A folder at the lock: refused at once with the same words, not after a wait.
+planted
+mkdir "$tmp/planted/poker.lock"
+start=$(now_ms)
+save_once "$tmp/planted"
+[ "$saved" = 0 ] || fail "a folder at the lock: the save was announced"
+grep -q "Game not saved: something other than a lock file" "$tmp/one.err" ||
+    fail "a folder at the lock: no word of it: $(cat "$tmp/one.err")"
+[ $(($(now_ms) - start)) -lt 4000 ] || fail "a folder at the lock: the save waited $(($(now_ms) - start)) ms"
+
+# A link named as a cut-off save's temporary: the sweep leaves it and what it points to.
+planted
+ln -s ../victim "$tmp/planted/game0.sve.abc123.tmp"
+echo "cut off" >"$tmp/planted/game1.sve.zzz999.tmp"
+save_once "$tmp/planted"
+[ "$saved" = 1 ] || fail "a link at a temporary: the save failed: $(cat "$tmp/one.err")"
+[ "$(cat "$tmp/victim" 2>/dev/null)" = "keep me" ] || fail "a link at a temporary: the file it points to is gone"
+[ -L "$tmp/planted/game0.sve.abc123.tmp" ] || fail "a link at a temporary: the link is gone"
+[ ! -e "$tmp/planted/game1.sve.zzz999.tmp" ] || fail "a cut-off save's temporary was not removed"
+[ ! -e "$tmp/planted/poker.lock" ] || fail "the lock file stayed behind"
+
+# Names Windows would change (dots and spaces at the end) or that skip its checks.
+for name in "x. " "x." "sub /y" '\\?\C:\poker'; do
+    (cd "$tmp" && wine "$exe" --saves "$name" --keys "$tmp/one.keys" >/dev/null 2>"$tmp/name.err")
+    status=$?
+    [ "$status" = 2 ] || fail "--saves '$name': exit status $status, wanted 2"
+    grep -q "cannot use" "$tmp/name.err" || fail "--saves '$name': no reason given: $(cat "$tmp/name.err")"
+done
+
 echo "windows saves: $failures failed"
 [ "$failures" = 0 ]

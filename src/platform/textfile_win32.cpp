@@ -82,6 +82,34 @@ bool handle_is_plain_file(HANDLE h)
         is_plain(info.dwFileAttributes);
 }
 
+// The system's full name of what a handle holds ("\\?\C:\..."); empty when unknown.
+std::wstring final_name(HANDLE h)
+{
+    wchar_t buf[MAX_PATH * 4];
+    DWORD n = GetFinalPathNameByHandleW(h, buf, sizeof buf / sizeof buf[0], 0);
+    return n > 0 && n < sizeof buf / sizeof buf[0] ? std::wstring(buf, n) : std::wstring();
+}
+
+// Whether the handle holds the entry name of the folder itself, not what a
+// link of that name leads to (Wine opens through a Unix link whatever the flags).
+bool is_own_entry(HANDLE h, const std::string& folder, const std::string& name)
+{
+    HANDLE dir =
+        CreateFileW(wide(folder.empty() ? "." : folder.c_str()).c_str(), FILE_READ_ATTRIBUTES,
+                    share_all, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE)
+        return false;
+    std::wstring expected = final_name(dir);
+    CloseHandle(dir);
+    std::wstring got = final_name(h);
+    if (expected.empty() || got.empty())
+        return false;
+    if (expected.back() != L'\\')
+        expected += L'\\';
+    expected += wide(name.c_str());
+    return CompareStringOrdinal(expected.c_str(), -1, got.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 // Deletes the file the handle holds (the name it was opened by), never
 // anything a link there points to.
 bool delete_by_handle(HANDLE h, bool yes)
@@ -243,7 +271,7 @@ void remove_stale_temporaries(const std::string& folder)
             continue;
         BY_HANDLE_FILE_INFORMATION info;
         if (GetFileInformationByHandle(h, &info) && is_plain(info.dwFileAttributes) &&
-            info.nNumberOfLinks == 1)
+            info.nNumberOfLinks == 1 && is_own_entry(h, folder, name))
             delete_by_handle(h, true);
         CloseHandle(h);
     } while (FindNextFileW(list, &found));
@@ -266,9 +294,13 @@ sys_lock sys_try_lock(const std::string& folder)
                           "folder; remove it");
         return sys_lock::failed;
     }
-    HANDLE h = CreateFileW(
-        path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
-        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // Opened for no one else, and marked for deletion only once it is known
+    // to be the folder's own plain file: the mark then works as
+    // FILE_FLAG_DELETE_ON_CLOSE would (others are refused meanwhile, and the
+    // system deletes it however the program ends).
+    HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         // Held by another copy, or being deleted as that copy lets go.
         DWORD why = GetLastError();
@@ -277,12 +309,17 @@ sys_lock sys_try_lock(const std::string& folder)
         text_note_failure(words_for_error(why));
         return sys_lock::failed;
     }
-    if (!handle_is_plain_file(h)) {
-        // Planted between the look and the open: left as it is.
-        delete_by_handle(h, false);
+    if (!handle_is_plain_file(h) || !is_own_entry(h, folder, lock_name)) {
+        // A link, or planted between the look and the open: left as it is.
         CloseHandle(h);
         text_note_failure("something other than a lock file stands at poker.lock in the saves "
                           "folder; remove it");
+        return sys_lock::failed;
+    }
+    if (!delete_by_handle(h, true)) {
+        DWORD why = GetLastError();
+        CloseHandle(h);
+        text_note_failure(words_for_error(why));
         return sys_lock::failed;
     }
     lock_handle = h;
