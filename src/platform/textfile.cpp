@@ -51,6 +51,7 @@ std::uint64_t fresh_bits()
 // A save holds the folder for a few writes; another copy waits this long for
 // it, taking in the window's events meanwhile, and then gives up and says so.
 constexpr auto lock_wait = std::chrono::seconds(5);
+constexpr auto brief_lock_wait = std::chrono::milliseconds(500);
 constexpr auto lock_try_pause = std::chrono::milliseconds(2);
 
 }  // namespace
@@ -73,6 +74,10 @@ const char* text_words_for_errno(int error)
     case EDQUOT:
 #endif
         return "the disk is full";
+    case EFBIG:
+        return "the file is larger than this system lets the game write";
+    case EISDIR:
+        return "a folder stands where the save file goes";
     case ENOENT:
     case ENOTDIR:
         return "the folder is gone";
@@ -229,7 +234,7 @@ bool text_commit(text_out& out)
     return ok;
 }
 
-bool text_lock_folder()
+bool text_lock_folder(bool brief)
 {
     backend* b = active_backend();
     if (b && !backend_lock_files(b)) {
@@ -246,7 +251,7 @@ bool text_lock_folder()
             return true;
         if (tried == sys_lock::failed)
             break;
-        if (std::chrono::steady_clock::now() - start > lock_wait) {
+        if (std::chrono::steady_clock::now() - start > (brief ? brief_lock_wait : lock_wait)) {
             text_note_failure("another copy of the game held the saved games too long");
             break;
         }

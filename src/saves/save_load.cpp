@@ -135,7 +135,7 @@ void save_game(float money, int have_wilds)
     // folder (held, if it can be, until the rows are read): read while
     // another copy moved its save to a new slot, the new row showed that
     // copy's game as the last one, and a save there wrote over it.
-    bool held = text_lock_folder();
+    bool held = text_lock_folder(true);
     int highest = number_saved();
     bool filled[10] = {};
     // One new slot below the used ones until all ten exist.
