@@ -81,6 +81,14 @@ public:
     {
         now++;
         check_limit();
+        // Mended: the cap counts the time drawn, not the script's waits, so
+        // a long script whose waits pass while the game waits on a key runs.
+        if (++drawn_ms > max_script_drawn_ms) {
+            fail(2,
+                 "the script makes the game draw more than one hour (" +
+                     std::to_string(max_script_drawn_ms) + " ms) of animated time");
+            throw program_end {0};
+        }
         if (wait_pending && wait_started && now >= wait_start + wait_ms) {
             release();
             // A click the wait held back is made now, as a key would be typed
@@ -354,6 +362,7 @@ private:
     unsigned long framed = ~0ul;
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
+    long drawn_ms = 0;      // virtual time passed in polls and clock reads
     std::deque<pending_shot> shots;
     std::deque<long> say_agains;  // each at the keys typed before it
     std::string line;             // one transcript line, written whole
@@ -386,20 +395,7 @@ headless_result run_headless(const headless_options& options)
         key_script_reader check = options.keys_file ? key_script_reader(options.keys_file)
                                                     : key_script_reader(options.keys);
         script_item item;
-        long waited = 0;
         while (check.next(item)) {
-            if (item.kind != script_item::wait)
-                continue;
-            waited += item.value;
-            // Mended: a wait during a banner costs a drawn pass per virtual
-            // millisecond, so waits without end made a short script run for
-            // an hour; together they may last one hour.
-            if (waited > max_script_total_wait_ms) {
-                result.status = 2;
-                result.error = "the script's waits add up to more than one hour (" +
-                    std::to_string(max_script_total_wait_ms) + " ms)";
-                return result;
-            }
         }
         if (!check.error().empty()) {
             result.status = 2;
