@@ -17,6 +17,7 @@ namespace {
 
 std::string folder;
 std::string failure;
+bool backend_held = false;  // the backend's own hold was taken with the folder's
 
 void files_in_place()
 {
@@ -236,14 +237,17 @@ bool text_commit(text_out& out)
 
 bool text_lock_folder(bool brief)
 {
+    // A brief hold is of the folder on a disk alone: a backend's files (the
+    // page's) are read anew before each read anyway, and its hold may wait long.
     backend* b = active_backend();
-    if (b && !backend_lock_files(b)) {
+    backend_held = b && !brief;
+    if (backend_held && !backend_lock_files(b)) {
+        backend_held = false;
         text_note_failure("another copy of the game held the saved games too long");
         return false;
     }
-    // Mended: the wait for another copy is bounded and the window answers
-    // through it (a close ends the program at once); the program's own
-    // clock is not read, so the game's time is untouched.
+    // Mended: the wait for another copy is bounded (by the real clock) and
+    // the window answers through it: a close ends the program at once.
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         sys_lock tried = sys_try_lock(folder);
@@ -259,20 +263,25 @@ bool text_lock_folder(bool brief)
             try {
                 backend_idle(b);
             } catch (...) {
-                backend_unlock_files(b);
+                if (backend_held)
+                    backend_unlock_files(b);
+                backend_held = false;
                 throw;
             }
         }
         std::this_thread::sleep_for(lock_try_pause);
     }
-    if (b)
+    if (backend_held)
         backend_unlock_files(b);
+    backend_held = false;
     return false;
 }
 
 void text_unlock_folder()
 {
     sys_unlock();
-    if (backend* b = active_backend())
+    backend* b = active_backend();
+    if (b && backend_held)
         backend_unlock_files(b);
+    backend_held = false;
 }
