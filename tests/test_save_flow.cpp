@@ -28,6 +28,7 @@ class SaveFlow : public temp_dir_test {};
 // What the game told the player outside the picture, in order.
 std::string notices;
 void hear_notice(const char* text) { notices += std::string(text) + "|"; }
+int key_after_save = -1;
 
 // What one row of the chooser shows and in which colour, in drawing order:
 // "x:colour:text" entries.
@@ -231,9 +232,15 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
         std::vector<drawn> texts;
         {
             file_size_limit limit(c.size_limit);
-            // Over slot 1.
-            texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+            // Over slot 1; the key after the name is the menu's next.
+            texts = run("<down><enter>Eve<enter>x", [] {
+                save_game(700, 1);
+                key_after_save = getch();
+            });
         }
+        // The name typed for the save never reaches the menu, written or not.
+        EXPECT_EQ(key_after_save, 'x');
+        key_after_save = -1;
         EXPECT_EQ(messages_of(texts), "");
         EXPECT_EQ(notices, c.told);
         notices.clear();

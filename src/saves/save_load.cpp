@@ -41,6 +41,19 @@ static void tell_save_preview(bool had_game, const char* old_money, const char* 
     tell_message(line);
 }
 
+// Mended: a save that fails before its name is asked for drops the name
+// already typed for it (up to its Enter or Esc), which the menu would
+// otherwise have read as choices. Only keys already waiting go; none is
+// waited for.
+static void drop_typed_name()
+{
+    while (kbhit()) {
+        int key = getch();
+        if (key == 13 || key == 27)
+            break;
+    }
+}
+
 // Letters, digits and the space only; compared as ranges of the raw code, so
 // nothing from 128 up ever gets in.
 static bool may_enter_name(int key)
@@ -147,12 +160,14 @@ void save_game(float money, int have_wilds)
     text_clear_failure();
     if (!text_lock_folder()) {
         tell_not_saved(text_failure());
+        drop_typed_name();
         return;
     }
     bool written = write_directory(directory_with(slot));
     text_unlock_folder();
     if (!written) {
         tell_not_saved(text_failure());
+        drop_typed_name();
         return;
     }
 
