@@ -12,6 +12,8 @@ poker=$(realpath "${1:?usage: saves_window_test.sh PATH/TO/poker}")
 pids_to_end="poker_pid holder_pid xvfb_pid"
 holder_pid=""
 window_test_start
+# A stopped holder hears no SIGTERM: it is let go on first.
+trap '[ -n "$holder_pid" ] && kill -CONT "$holder_pid" 2>/dev/null; window_test_cleanup' EXIT
 export XDG_CONFIG_HOME=$tmp/config
 start_xvfb "$tmp"
 cc -O2 -Wall -Wextra "$(dirname "$0")/windows_close.c" -lX11 -o "$tmp/close_window" ||
@@ -23,12 +25,20 @@ launch_poker() {
     (cd "$tmp" && exec "${default_signals[@]}" "$poker" --saves "$saves" >"$tmp/poker.out" 2>&1) &
     poker_pid=$!
 }
-# Another copy stopped while it holds the folder: flock(1) holds it, then stops.
+# Another copy stopped while it holds the folder: a process that takes
+# flock(2) on it and is stopped. Its own process group in the test's session,
+# so that it is never in an orphaned group (whose stopped members the system
+# sends SIGHUP, as under CTest's own session).
 hold_folder() {
-    flock "$saves" sleep 600 &
+    python3 -c '
+import fcntl, os, sys, time
+os.setpgid(0, 0)
+fd = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.flock(fd, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close()
+time.sleep(600)' "$saves" "$tmp/held" >/dev/null 2>&1 &
     holder_pid=$!
-    wait_for 5 eval "[ -n \"\$(ls -l /proc/$holder_pid/fd 2>/dev/null | grep -F \"$saves\")\" ]" ||
-        die "the holder did not take the folder"
+    wait_for 5 test -e "$tmp/held" || die "the holder did not take the folder"
     kill -STOP "$holder_pid"
 }
 # The window's picture as a checksum.
@@ -71,8 +81,10 @@ wait_for 10 grep -q "Game not saved" "$tmp/poker.out" ||
 grep -q "poker: Game not saved: another copy of the game held the saved games too long." "$tmp/poker.out" ||
     fail "the words were: $(cat "$tmp/poker.out")"
 [ -z "$(ls "$saves")" ] || fail "the folder holds $(ls "$saves")"
-kill -CONT "$holder_pid"
 kill "$holder_pid" 2>/dev/null
+kill -CONT "$holder_pid" 2>/dev/null
+wait "$holder_pid" 2>/dev/null
+holder_pid=""
 
 echo "saves window test: $failures failed"
 [ "$failures" = 0 ]
