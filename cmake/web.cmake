@@ -7,6 +7,11 @@ set(_web_library ${_web_backend_dir}/web_library.js)
 set(_web_files_library ${_web_backend_dir}/web_files.js)
 set(_web_storage_library ${_web_backend_dir}/web_storage.js)
 
+# The browser's files: the POSIX calls on the page's own file system, no lock on a disk.
+target_sources(poker_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/textfile_posix.cpp
+                                      ${CMAKE_SOURCE_DIR}/src/platform/textfile_web.cpp)
+target_sources(poker_app PRIVATE ${CMAKE_SOURCE_DIR}/src/app/program_flags_posix.cpp)
+
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${_web_backend_dir}/*.cpp)
 add_executable(poker-web ${WEB_BACKEND_SOURCES})
 # The shell's rules (shell_c.h), whole: the page calls them, and CMake 3.25

@@ -1,6 +1,9 @@
 # The Windows programs: poker.exe (the Win32 window) beside poker-headless.exe,
 # both with the game's icon and version in their resources.
 target_compile_definitions(poker_platform PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+# The files' and the folders' system calls on Windows.
+target_sources(poker_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/textfile_win32.cpp)
+target_sources(poker_app PRIVATE ${CMAKE_SOURCE_DIR}/src/app/program_flags_win32.cpp)
 
 enable_language(RC)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows.rc.in ${CMAKE_BINARY_DIR}/generated/poker.rc @ONLY)

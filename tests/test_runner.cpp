@@ -51,6 +51,12 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
     for (int i = 0; i < 1000; i++)
         waits += "<wait:3600000>\n";
     put_file("waits.keys", waits);
+    // 1,300 rounds with a 3 s wait each, taken at the bet, where the game waits
+    // on a key: far more than an hour of waits, a few seconds of drawing a round.
+    std::string rounds = "x <enter>\n";
+    for (int i = 0; i < 1300; i++)
+        rounds += "<wait:3000> 1<enter> <enter> x <enter>\n";
+    put_file("rounds.keys", rounds);
     // Taken while the title waits on a key: the clock jumps at once.
     put_file("hour.keys", "<wait:1800000> <wait:1800000> x <esc>\n");
 
@@ -75,7 +81,7 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         {"transcript: closed stdout", "--seed 1 --keys round.keys --transcript - >&-", 1,
          "cannot write the transcript", false},
         {"shots: a folder that cannot be written", "--seed 1 --keys round.keys --shots /proc/self",
-         2, "cannot write screenshots into '/proc/self'", false},
+         1, "cannot write /proc/self/final.png", false},
         {"shots: a file", "--keys round.keys --shots a_file --transcript -", 2,
          "cannot write screenshots into 'a_file'", false},
         {"shots: a file on the way", "--keys round.keys --shots a_file/shots --transcript -", 2,
@@ -83,11 +89,13 @@ TEST_F(RunnerErrors, EachFailureIsReportedWithItsStatus)
         {"script: an hour and a millisecond", "--keys - --transcript - <<<'x <wait:3600001>'", 2,
          "bad token '<wait:3600001>' on line 1: a wait may last one hour (3600000 ms) at most",
          false},
-        {"script: waits of a thousand hours", "--keys waits.keys --transcript -", 2,
-         "the script's waits add up to more than one hour (3600000 ms)", false},
-        {"script: waits of an hour and a millisecond",
-         "--keys - --transcript - <<<'<wait:3600000> x <wait:1>'", 2,
-         "the script's waits add up to more than one hour (3600000 ms)", false},
+        // A thousand hours of the result banner, which flashes until a key.
+        {"script: a thousand hours drawn", "--keys waits.keys --transcript -", 2,
+         "the script makes the game draw more than one hour (3600000 ms) of animated time", true},
+        {"fine: waits of an hour and more at the title",
+         "--seed 1 --keys - --transcript - <<<'<wait:3600000> x <wait:1>'", 0, "", true},
+        {"fine: 1,300 rounds with a 3 s wait a round", "--seed 1 --keys rounds.keys --transcript -",
+         0, "", true},
         {"fine: waits of one hour in all", "--seed 1 --keys hour.keys --transcript -", 0, "", true},
         {"fine: all in order", "--seed 1 --keys round.keys --shots a_folder --transcript -", 0, "",
          true},

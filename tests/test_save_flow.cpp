@@ -1,6 +1,7 @@
 // The save and load flows and the slot chooser driven by keys: which slots are
 // offered, what the directory and game files hold after, the name editor, and
 // saves that cannot write leaving the old files as they were.
+#include "access/notice.h"
 #include "harness.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -23,6 +24,11 @@
 namespace {
 
 class SaveFlow : public temp_dir_test {};
+
+// What the game told the player outside the picture, in order.
+std::string notices;
+void hear_notice(const char* text) { notices += std::string(text) + "|"; }
+int key_after_save = -1;
 
 // What one row of the chooser shows and in which colour, in drawing order:
 // "x:colour:text" entries.
@@ -198,16 +204,20 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
         std::string master_after;
         bool editor_runs;
         const char* listing_after;
+        const char* told;  // the notice, outside the picture
     } cases[] = {
         // 0 bytes: the directory's first byte fails; 5 bytes: its 3 go in, a game's 13 do not.
         {"directory cannot be written", 0, nullptr, old_master, false,
-         "game0.sve game1.sve master.sve "},
+         "game0.sve game1.sve master.sve ",
+         "Game not saved: the file is larger than this system lets the game write.|"},
         {"game file cannot be written", 5, nullptr, "1\r\n", true,
-         "game0.sve game1.sve master.sve "},
+         "game0.sve game1.sve master.sve ",
+         "Game not saved: the file is larger than this system lets the game write.|"},
         // Listed as an empty slot; the save cannot take the folder's place.
-        {"game file is a folder", -1, "game1.sve", "1\r\n", true,
-         "game0.sve game1.sve master.sve "},
+        {"game file is a folder", -1, "game1.sve", "1\r\n", true, "game0.sve game1.sve master.sve ",
+         "Game not saved: a folder stands where the save file goes.|"},
     };
+    add_notice_hearer(hear_notice);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& e : std::filesystem::directory_iterator("."))
@@ -222,10 +232,18 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
         std::vector<drawn> texts;
         {
             file_size_limit limit(c.size_limit);
-            // Over slot 1.
-            texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
+            // Over slot 1; the key after the name is the menu's next.
+            texts = run("<down><enter>Eve<enter>x", [] {
+                save_game(700, 1);
+                key_after_save = getch();
+            });
         }
+        // The name typed for the save never reaches the menu, written or not.
+        EXPECT_EQ(key_after_save, 'x');
+        key_after_save = -1;
         EXPECT_EQ(messages_of(texts), "");
+        EXPECT_EQ(notices, c.told);
+        notices.clear();
         EXPECT_EQ(file_bytes("master.sve"), c.master_after);
         EXPECT_EQ(file_bytes("game0.sve"), old_game);
         if (c.folder) {
@@ -242,6 +260,8 @@ TEST_F(SaveFlow, FailedWritesLeaveTheOldFiles)
     put_file("game1.sve", old_game);
     auto texts = run("<down><enter>Eve<enter>", [] { save_game(700, 1); });
     EXPECT_EQ(messages_of(texts), "GAME SAVED!");
+    EXPECT_EQ(notices, "");
+    clear_notice_hearers();
     EXPECT_EQ(file_bytes("game1.sve"), game("BobEve", 1, "700"));
 }
 

@@ -7,14 +7,17 @@
 
 #include "save_test_support.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,8 +50,11 @@ struct player {
     pid_t pid = -1;
 };
 
+// Starts a copy of the game; extra_env adds to the environment, and its
+// stderr goes to err_path when one is given.
 pid_t start_player(const std::string& folder, const std::string& keys_path,
-                   const std::string& transcript_path, int seed)
+                   const std::string& transcript_path, int seed,
+                   const std::vector<std::string>& extra_env = {}, const std::string& err_path = "")
 {
     std::string program = std::string(POKER_BINARY_DIR) + "/poker-headless";
     std::string seed_text = std::to_string(seed);
@@ -58,10 +64,22 @@ pid_t start_player(const std::string& folder, const std::string& keys_path,
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env_text(extra_env);
+    std::vector<char*> envp;
+    for (std::string& e : env_text)
+        envp.push_back(e.data());
+    for (char** e = environ; *e; e++)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!err_path.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    return pid;
+    int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
 }
 
 int count_of(const std::string& text, const std::string& part)
@@ -111,13 +129,11 @@ std::vector<std::string> games_chosen_over(const std::string& transcript, bool o
     return out;
 }
 
-class SaveRace : public temp_dir_test {};
-
-// One game saved twenty times over slot 0 while two others each save four new
-// games into what their chooser shows as the empty slot, twenty-five times over.
-TEST_F(SaveRace, NoAnnouncedSaveIsLost)
+// Three copies on one folder, rounds times: one game saved twenty times over
+// slot 0 while two others each save four new games into what their chooser
+// shows as the empty slot. extra_env goes to every copy.
+void race(const fs::path& dir, int rounds, const std::vector<std::string>& extra_env)
 {
-    const int rounds = 25;
     int lost = 0, announced = 0, hidden = 0, seen_and_replaced = 0;
     for (int round = 0; round < rounds; round++) {
         fs::path folder = dir / ("round" + std::to_string(round));
@@ -145,7 +161,7 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
             players[p].transcript_path =
                 (dir / ("transcript" + std::to_string(round) + "_" + std::to_string(p))).string();
             players[p].pid = start_player(folder.string(), keys_path, players[p].transcript_path,
-                                          round * 10 + static_cast<int>(p));
+                                          round * 10 + static_cast<int>(p), extra_env);
             ASSERT_GT(players[p].pid, 0);
         }
         for (player& p : players) {
@@ -162,6 +178,7 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
             if (n.size() == 9 && n.rfind("game", 0) == 0 && n[4] - '0' > directory)
                 hidden++;
             EXPECT_EQ(n.find(".tmp"), std::string::npos) << "left behind: " << n;
+            EXPECT_NE(n, "poker.lock") << "the lock file was left behind";
         }
         std::vector<std::string> replaced;
         for (const player& p : players)
@@ -196,6 +213,100 @@ TEST_F(SaveRace, NoAnnouncedSaveIsLost)
     // last row; the players here then save over it, as a player may.
     std::printf("%d announced saves, %d lost, %d games seen on the chooser and saved over\n",
                 announced, lost, seen_and_replaced);
+}
+
+class SaveRace : public temp_dir_test {};
+
+TEST_F(SaveRace, NoAnnouncedSaveIsLost) { race(dir, 25, {}); }
+
+// Mended: where flock fails as on NFS without its lock service, every save
+// used to end at once without a word; a lock file made exclusively holds the
+// folder instead, and the same race loses nothing.
+TEST_F(SaveRace, FoldersThatCannotFlockLoseNoSave)
+{
+    for (const char* error : {"ENOLCK", "EBADF", "EINVAL", "EOPNOTSUPP"}) {
+        SCOPED_TRACE(error);
+        fs::path sub = dir / error;
+        fs::create_directory(sub);
+        race(sub, 2,
+             {std::string("LD_PRELOAD=") + POKER_FLOCK_SHIM,
+              std::string("POKER_SHIM_FLOCK=") + error, "ASAN_OPTIONS=verify_asan_link_order=0"});
+    }
+}
+
+// Where flock cannot lock, what stands at poker.lock: a lock left by a
+// copy that is gone, or by one far older than any save, is taken over; a
+// link is refused with words and what it points to stays; a lock of a live
+// copy makes the save give up after some seconds, with words.
+TEST_F(SaveRace, LockFilesLeftOrPlanted)
+{
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string live = std::to_string(getpid()) + " " + host + "\n";
+    put_file((dir / "victim").string(), "keep me");
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> plant;
+        bool saved;
+        const char* told;  // part of the notice on stderr
+    } cases[] = {
+        {"left by a copy that is gone",
+         [&](const fs::path& f) {
+             put_file((f / "poker.lock").string(), std::to_string(gone) + " " + host + "\n");
+         },
+         true, nullptr},
+        {"a minute old",
+         [&](const fs::path& f) {
+             put_file((f / "poker.lock").string(), live);
+             fs::last_write_time(f / "poker.lock",
+                                 fs::file_time_type::clock::now() - std::chrono::minutes(1));
+         },
+         true, nullptr},
+        {"a link", [&](const fs::path& f) { fs::create_symlink(dir / "victim", f / "poker.lock"); },
+         false, "Game not saved: something other than a lock file stands at poker.lock"},
+        {"a folder", [&](const fs::path& f) { fs::create_directory(f / "poker.lock"); }, false,
+         "Game not saved: something other than a lock file stands at poker.lock"},
+        {"held by a live copy",
+         [&](const fs::path& f) { put_file((f / "poker.lock").string(), live); }, false,
+         "Game not saved: another copy of the game held the saved games too long."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path folder = dir / ("case" + std::to_string(n++));
+        fs::create_directory(folder);
+        c.plant(folder);
+        std::string keys_path = (dir / "keys").string(), err = (dir / "err").string();
+        put_file(keys_path, std::string(round_keys) + save_keys(false, "Zed"));
+        pid_t pid =
+            start_player(folder.string(), keys_path, (dir / "t").string(), 5,
+                         {std::string("LD_PRELOAD=") + POKER_FLOCK_SHIM, "POKER_SHIM_FLOCK=ENOLCK",
+                          "ASAN_OPTIONS=verify_asan_link_order=0"},
+                         err);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        int shown =
+            count_of(messages_of(texts_of(file_bytes((dir / "t").string()))), "GAME SAVED!");
+        EXPECT_EQ(shown, c.saved ? 1 : 0);
+        EXPECT_EQ(file_bytes((folder / "game0.sve").string()).rfind("Zed\r\n", 0) == 0, c.saved);
+        std::string told = file_bytes(err);
+        if (c.told) {
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(file_bytes((dir / "victim").string()), "keep me");
+        if (c.saved) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "poker.lock")));
+        }
+    }
 }
 
 // Saves cut off by a kill at random moments leave their temporaries; the

@@ -1,6 +1,7 @@
 // A save folder shared with another copy of the game: what that copy does
 // while this one's player types a name, a folder the other copy holds, and
 // the temporaries cut-off saves left behind.
+#include "access/notice.h"
 #include "harness.h"
 #include "saves/saves.h"
 
@@ -193,7 +194,15 @@ TEST_F(SaveShared, AFolderHeldForGoodFailsTheSave)
     put_file("master.sve", "0\r\n");
     put_file("game0.sve", game("Old", 0, "40"));
     folder_holder other;
+    static std::string told;
+    add_notice_hearer([](const char* text) { told += text; });
+    auto start = std::chrono::steady_clock::now();
     std::string shown = save_while("<enter>Zed<enter>", "never", nullptr);
+    auto waited = std::chrono::steady_clock::now() - start;
+    clear_notice_hearers();
+    EXPECT_EQ(told, "Game not saved: another copy of the game held the saved games too long.");
+    // Bounded: the chooser's brief try and the save's own wait, not a hang.
+    EXPECT_LT(waited, std::chrono::seconds(8));
     EXPECT_EQ(shown, "");
     EXPECT_EQ(file_bytes("master.sve"), "0\r\n");
     EXPECT_EQ(file_bytes("game0.sve"), game("Old", 0, "40"));

@@ -40,3 +40,11 @@ set_tests_properties(windows_sound PROPERTIES
   FIXTURES_REQUIRED windows_programs
   RESOURCE_LOCK "wine_prefix;x_server"
   SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;window;slow;nosan")
+
+add_test(NAME windows_saves
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_saves.sh
+          ${_windows_dir}/poker-headless.exe ${_wine_prefix})
+set_tests_properties(windows_saves PROPERTIES
+  FIXTURES_REQUIRED windows_programs
+  RESOURCE_LOCK wine_prefix
+  SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;slow;nosan")

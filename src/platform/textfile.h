@@ -52,8 +52,16 @@ bool text_close(text_out& out);
 // other copy of the game that shares them (another process on the same
 // folder, another tab of the page); false when they cannot be held. Pairs
 // with text_unlock_folder; never held across a key wait.
-bool text_lock_folder();
+// brief: for reads that would rather go unheld than wait (a fraction of a
+// second at most).
+bool text_lock_folder(bool brief = false);
 void text_unlock_folder();
+
+// Why the last open for replacing, commit or lock failed, in words a player
+// can act on ("the folder cannot be written"); "" when nothing failed since
+// text_clear_failure.
+const char* text_failure();
+void text_clear_failure();
 
 // Replacing a file whole: the text goes to a new temporary file with a fresh
 // name in the same folder, and text_commit puts it in name's place in one step.

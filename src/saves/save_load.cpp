@@ -3,15 +3,27 @@
 #include "saves/save_files.h"
 #include "saves/saves.h"
 
+#include "access/notice.h"
 #include "access/press.h"
 #include "access/round_hearing.h"
 #include "access/speech.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
+#include <cstdio>
 #include <cstring>
 
 static int slot_row_y(int slot) { return 30 * slot + 40; }
+
+// Mended: a save that cannot be made is told outside the picture, with the
+// reason, where it used to end without a word; the picture stays the old one.
+static void tell_not_saved(const char* why)
+{
+    char text[200];
+    std::snprintf(text, sizeof text, "Game not saved: %s.",
+                  why && why[0] ? why : "the file could not be written");
+    tell_notice(text);
+}
 
 // What the row now shows of the game about to be saved, where it differs
 // from the game the row showed.
@@ -28,6 +40,19 @@ static void tell_save_preview(bool had_game, const char* old_money, const char* 
     if (new_wilds)
         std::strcat(line, wilds);
     tell_message(line);
+}
+
+// Mended: a save that fails before its name is asked for drops the name
+// already typed for it (up to its Enter or Esc), which the menu would
+// otherwise have read as choices. Only keys already waiting go; none is
+// waited for.
+static void drop_typed_name()
+{
+    while (kbhit()) {
+        int key = getch();
+        if (key == 13 || key == 27)
+            break;
+    }
 }
 
 // Letters, digits and the space only; compared as ranges of the raw code, so
@@ -129,20 +154,32 @@ static int directory_with(int slot)
 void save_game(float money, int have_wilds)
 {
     cleardevice();
+    // Mended: the directory and the rows are read as one moment of the
+    // folder (held, if it can be, until the rows are read): read while
+    // another copy moved its save to a new slot, the new row showed that
+    // copy's game as the last one, and a save there wrote over it.
+    bool held = text_lock_folder(true);
     int highest = number_saved();
     bool filled[10] = {};
     // One new slot below the used ones until all ten exist.
-    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled);
+    int slot = slot_menu(highest < 9 ? highest + 1 : 9, filled, held);
     if (slot == -1)
         return;
     // The directory is rewritten before the name is asked for, and its number
-    // never goes down. A failed write ends the save silently.
-    if (!text_lock_folder())
+    // never goes down. A failed write ends the save, the player told why.
+    text_clear_failure();
+    if (!text_lock_folder()) {
+        tell_not_saved(text_failure());
+        drop_typed_name();
         return;
+    }
     bool written = write_directory(directory_with(slot));
     text_unlock_folder();
-    if (!written)
+    if (!written) {
+        tell_not_saved(text_failure());
+        drop_typed_name();
         return;
+    }
 
     char file_name[slot_file_name_size];
     slot_file_name(slot, file_name);
@@ -183,21 +220,33 @@ void save_game(float money, int have_wilds)
     // the folder held (never across a key wait), so two copies of the game on
     // one folder lose no save and never lower the directory.
     // Written whole to a temporary file first: a failure leaves the old game
-    // as it was and ends the save without a message.
-    if (!text_lock_folder())
+    // as it was and ends the save without a message in the picture.
+    text_clear_failure();
+    if (!text_lock_folder()) {
+        tell_not_saved(text_failure());
         return;
+    }
     int target = slot_to_write(slot, filled[slot]);
+    const char* why = nullptr;
     if (target >= 0) {
+        // The directory first, so that no reader ever finds a game beyond it.
         slot_file_name(target, file_name);
-        written = write_game_file(file_name, named, have_wilds, money);
-        if (written && number_saved() < target)
-            written = write_directory(target);
+        written = number_saved() >= target || write_directory(target);
+        if (written)
+            written = write_game_file(file_name, named, have_wilds, money);
+        if (!written)
+            why = text_failure();
     } else {
         written = false;
+        why = "other copies of the game have filled all ten slots";
     }
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "%s", why ? why : "");
     text_unlock_folder();
-    if (!written)
+    if (!written) {
+        tell_not_saved(reason);
         return;
+    }
     hear_saved(target, money_to_save(money), have_wilds);
     display_message("GAME SAVED!");
 }

@@ -30,7 +30,7 @@ static bool draw_slot_row(int slot)
     return true;
 }
 
-int slot_menu(int tops, bool* filled)
+int slot_menu(int tops, bool* filled, bool unlock_after_rows)
 {
     // Kept: ten slots at most; the directory holds one digit.
     if (tops < 0)
@@ -52,6 +52,9 @@ int slot_menu(int tops, bool* filled)
         if (filled)
             filled[i] = shown;
     }
+
+    if (unlock_after_rows)
+        text_unlock_folder();
 
     // The menus' arrow, 10 pixels lower to sit beside the slot rows, starting on slot 0.
     return arrow_choice(0, tops, 55);

@@ -1,6 +1,8 @@
 // Two tabs of the page on one browser's storage, a storage that refuses to
 // store, and what the page shows assistive technology. Saves made in two tabs
-// at once, with the lock on the saved games, are all there afterwards;
+// at once, with the lock on the saved games (a Web Lock, or without them a
+// lease), are all there afterwards; a tab holding the lock for good makes
+// the other's hold give up in words;
 // saves made in turns through the game each list the other tab's; a refused
 // save is said on the note line, still listed in its page, and stored with
 // the next save; the accessibility tree holds the game and what a player
@@ -96,10 +98,16 @@ function saves_in_page({ tab, count, seed }) {
   })();
 }
 
-async function two_tabs_at_once(browser, url) {
+// As a page served over plain http from another host, or an older browser, sees it.
+function without_web_locks() {
+  Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined, configurable: true });
+}
+
+async function two_tabs_at_once(browser, url, no_locks) {
   const figures = [];
   for (const seed of [1, 2, 3]) {
     const context = await browser.newContext();
+    if (no_locks) await context.addInitScript(without_web_locks);
     const pages = [await context.newPage(), await context.newPage()];
     for (const page of pages) {
       await page.goto(url);
@@ -115,10 +123,52 @@ async function two_tabs_at_once(browser, url) {
     assert(lost === 0, `seed ${seed}: ${lost} of ${2 * count} saves made in two tabs at once were lost`);
     assert(stored['/poker/lock-test-last'] === String(2 * count - 1),
            `seed ${seed}: the last number is ${stored['/poker/lock-test-last']}, not ${2 * count - 1}`);
+    if (no_locks) {
+      const locks = await pages[0].evaluate(() => typeof navigator.locks);
+      assert(locks === 'undefined', 'the pages still have Web Locks');
+    }
     figures.push(`seed ${seed}: ${2 * count} saves, 0 lost`);
     await context.close();
   }
-  return 'two tabs saving at once under the lock (' + figures.join('; ') + ')';
+  return 'two tabs saving at once under the ' + (no_locks ? 'lease, without Web Locks' : 'lock') +
+    ' (' + figures.join('; ') + ')';
+}
+
+// A tab that holds the saved games for good (with Web Locks, and without
+// them, a lease it keeps renewing): the other tab's hold gives up within its
+// wait and says so, where it used to wait without limit and without a word.
+async function a_tab_holds_for_good(browser, url) {
+  const figures = [];
+  for (const no_locks of [false, true]) {
+    const context = await browser.newContext();
+    if (no_locks) await context.addInitScript(without_web_locks);
+    const pages = [await context.newPage(), await context.newPage()];
+    for (const page of pages) {
+      await page.goto(url);
+      await files_in_place(page);
+    }
+    await pages[0].evaluate(() => new Promise((r) => WEB_STORAGE.lock('/poker', r)));
+    const outcome = await pages[1].evaluate(() => new Promise((resolve) => {
+      WEB_STORAGE.WAIT_MS = 1500;
+      const start = Date.now();
+      WEB_STORAGE.lock('/poker', (error, not_held) =>
+        resolve({ error: String(error), not_held: !!not_held, ms: Date.now() - start }));
+    }));
+    const how = no_locks ? 'without Web Locks' : 'with Web Locks';
+    assert(outcome.not_held, `${how}: the second tab took the folder another tab holds`);
+    assert(/held the saved games too long/.test(outcome.error), `${how}: the words were ${outcome.error}`);
+    assert(outcome.ms >= 1400 && outcome.ms < 5000, `${how}: it gave up after ${outcome.ms} ms`);
+    // Once the first lets go, the second holds it at once.
+    await pages[0].evaluate(() => new Promise((r) => WEB_STORAGE.unlock('/poker', r)));
+    const then = await pages[1].evaluate(() => new Promise((resolve) =>
+      WEB_STORAGE.lock('/poker', (error, not_held) => {
+        WEB_STORAGE.unlock('/poker', () => resolve(!not_held));
+      })));
+    assert(then, `${how}: the folder let go could not be held`);
+    figures.push(`${how} gave up after ${outcome.ms} ms`);
+    await context.close();
+  }
+  return 'a tab holding the saved games for good: the other ' + figures.join(', ');
 }
 
 // Two tabs, each through a round to the in-game menu, then saving in an
@@ -292,7 +342,9 @@ async function main() {
   const figures = [];
   try {
     figures.push(await accessibility_tree(browser, url));
-    figures.push(await two_tabs_at_once(browser, url));
+    figures.push(await two_tabs_at_once(browser, url, false));
+    figures.push(await two_tabs_at_once(browser, url, true));
+    figures.push(await a_tab_holds_for_good(browser, url));
     for (const seed of [7, 8]) figures.push(await two_tabs_in_turns(browser, url, seed));
     figures.push(await storage_refuses(browser, url));
   } finally {

@@ -2,6 +2,7 @@
 #include "backends/headless/headless.h"
 #include "access/access.h"
 #include "access/cues.h"
+#include "access/notice.h"
 #include "backends/headless/key_script.h"
 #include "backends/headless/png.h"
 #include "backends/speech_keys.h"
@@ -89,6 +90,14 @@ public:
         if (++now < quiet_until)
             return;
         check_limit();
+        // Mended: the cap counts the time drawn, not the script's waits, so
+        // a long script whose waits pass while the game waits on a key runs.
+        if (++drawn_ms > max_script_drawn_ms) {
+            fail(2,
+                 "the script makes the game draw more than one hour (" +
+                     std::to_string(max_script_drawn_ms) + " ms) of animated time");
+            throw program_end {0};
+        }
         if (wait_pending && wait_started && now >= wait_start + wait_ms) {
             release();
             // A click the wait held back is made now, as a key would be typed
@@ -384,6 +393,7 @@ private:
     bool over_limit = false;
     long polls_unread = 0;  // key polls since the last key read
     long quiet_until = 0;   // idle() only counts until this millisecond
+    long drawn_ms = 0;      // virtual time passed in polls and clock reads
     std::deque<pending_shot> shots;
     // Window keys, each at the keys typed before it, and its value.
     std::deque<std::pair<long, long>> say_agains;
@@ -421,20 +431,7 @@ headless_result run_headless(const headless_options& options)
         key_script_reader check = options.keys_file ? key_script_reader(options.keys_file)
                                                     : key_script_reader(options.keys);
         script_item item;
-        long waited = 0;
         while (check.next(item)) {
-            if (item.kind != script_item::wait)
-                continue;
-            waited += item.value;
-            // Mended: a wait during a banner costs a drawn pass per virtual
-            // millisecond, so waits without end made a short script run for
-            // an hour; together they may last one hour.
-            if (waited > max_script_total_wait_ms) {
-                result.status = 2;
-                result.error = "the script's waits add up to more than one hour (" +
-                    std::to_string(max_script_total_wait_ms) + " ms)";
-                return result;
-            }
         }
         if (!check.error().empty()) {
             result.status = 2;
@@ -458,6 +455,7 @@ headless_result run_headless(const headless_options& options)
     access_start(options.speech ? &speech : nullptr);
     cue_out = options.cues;
     set_cue_hearer(options.cues ? log_cue : nullptr);
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker-headless: %s\n", text); });
     try {
         b.start();
         if (options.program)

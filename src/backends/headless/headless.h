@@ -6,9 +6,11 @@
 #include <ostream>
 #include <string>
 
-// What a script's waits may add up to: each virtual millisecond a banner
-// waits costs a drawn pass of real time.
-constexpr long max_script_total_wait_ms = 3600000;
+// The animated time a script may make the game draw: each virtual
+// millisecond that passes while the program runs on its own (a banner that
+// flashes until a key, a timed message) costs a drawn pass of real time. A
+// wait while the program blocks on a key costs nothing.
+constexpr long max_script_drawn_ms = 3600000;
 
 struct headless_options {
     long seed = -1;    // stands in for the time of day; -1: the real time

@@ -1,6 +1,7 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "access/access.h"
+#include "access/notice.h"
 #include "app/window_flags.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_speech.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     // F10 and Shift+F10: the trainer beside the table.
     trainer_start();
     add_window_command_handler(trainer_window_command);
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker: %s\n", text); });
     status = 0;
     try {
         poker_main();

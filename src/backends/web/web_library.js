@@ -149,7 +149,7 @@ mergeInto(LibraryManager.library, {
 
   // Suspends the program until the folder is held against the other tabs
   // and read anew from the storage: 1 then (the folder in memory alone is
-  // held at once). web_unlock_files stores what the program wrote meanwhile
+  // held at once), 0 when another tab held it too long. web_unlock_files stores what the program wrote meanwhile
   // and lets the folder go; the program goes on while the copy is made.
   web_lock_files__deps: ['$WEB_STORAGE'],
   web_lock_files: function () {
@@ -159,7 +159,12 @@ mergeInto(LibraryManager.library, {
         wake(1);
         return;
       }
-      WEB_STORAGE.lock(page.files_dir, function (error) {
+      WEB_STORAGE.lock(page.files_dir, function (error, not_held) {
+        if (not_held) {
+          console.warn('poker: the saved games could not be held: ' + error);
+          wake(0);
+          return;
+        }
         if (error) console.warn('poker: the saved games could not be read anew: ' + error);
         wake(1);
       });

@@ -1,8 +1,9 @@
 // The saved games' copy in the browser's IndexedDB: the in-memory folder
 // (web_files.js) filled from it at the start and again before each save is
 // decided, and its changes copied back. Every tab of the site shares the
-// copy, so a save decides and writes under a Web Lock, as two programs on one
-// folder of a disk would under a lock on it.
+// copy, so a save decides and writes under a Web Lock (or, without them, a
+// lease in IndexedDB), as two programs on one folder of a disk would under a
+// lock on it.
 //
 // The copy keeps the layout the earlier builds of this page wrote
 // (Emscripten's IDBFS): one database named after the folder, version 21, one
@@ -23,20 +24,26 @@ mergeInto(LibraryManager.library, {
     database: null,
     // Ends the lock that lock() took, once the changes are out.
     release: null,
-    // Without Web Locks, this page's own tasks one after another.
+    // Without any lock, this page's own tasks one after another.
     queue: null,
 
+    // How long a save waits for the folder before it gives up and says so.
+    WAIT_MS: 10000,
+    // A lease without Web Locks lasts this long unless renewed by its holder.
+    LEASE_MS: 8000,
+    LEASE_STORE: 'lease',
+    // This page's name on a lease: drawn once, never shown.
+    owner: null,
+
     // Runs task(done) holding the folder against every other tab of the
-    // site, until task calls done. Where the browser has no Web Locks (a page
-    // that is not a secure context) the tasks of this page still take turns.
-    exclusive: function (dir, task) {
+    // site, until task calls done; or failed(error) when it cannot be held
+    // within WAIT_MS. Where the browser has no Web Locks (a page that is not
+    // a secure context, an older browser) the hold is a lease in IndexedDB.
+    exclusive: function (dir, task, failed) {
       var started = false;
       var run = function () {
         started = true;
         return new Promise(function (done) { task(done); });
-      };
-      var in_turn = function () {
-        WEB_STORAGE.queue = (WEB_STORAGE.queue || Promise.resolve()).then(run);
       };
       var locks = null;
       try {
@@ -45,13 +52,132 @@ mergeInto(LibraryManager.library, {
         // A sandboxed frame may refuse even to name them.
       }
       if (!locks || !locks.request) {
-        in_turn();
+        WEB_STORAGE.leased(dir, task, failed);
         return;
       }
-      locks.request('poker-files:' + dir, run).catch(function (e) {
+      // Mended: a tab that held the lock for good froze this one's save
+      // without limit and without a word.
+      var abort = typeof AbortController === 'function' ? new AbortController() : null;
+      var timer = abort && setTimeout(function () { abort.abort(); }, WEB_STORAGE.WAIT_MS);
+      var options = abort ? { signal: abort.signal } : {};
+      locks.request('poker-files:' + dir, options, function () {
+        if (timer) clearTimeout(timer);
+        return run();
+      }).catch(function (e) {
         if (started) return;
+        if (timer) clearTimeout(timer);
+        if (abort && abort.signal.aborted) {
+          failed('another tab held the saved games too long');
+          return;
+        }
         console.warn('poker: the saved games cannot be locked against other tabs: ' + e);
-        in_turn();
+        WEB_STORAGE.leased(dir, task, failed);
+      });
+    },
+
+    // Mended: without Web Locks two tabs saving at once both said "GAME
+    // SAVED!" and one save was gone. The hold is then a lease record in a
+    // database of its own: taken in a readwrite transaction (which the
+    // browser runs one at a time across tabs) when no other page holds it
+    // or its time is up, read again to be sure, renewed while held and
+    // removed at the end.
+    leased: function (dir, task, failed) {
+      if (!WEB_STORAGE.owner)
+        WEB_STORAGE.owner = Date.now().toString(36) + '-' + Math.random().toString(36).slice(2);
+      var owner = WEB_STORAGE.owner, key = dir, start = Date.now();
+      var request;
+      try {
+        request = window.indexedDB.open('poker-lease:' + dir, 1);
+      } catch (e) {
+        WEB_STORAGE.in_turn(task);
+        return;
+      }
+      request.onupgradeneeded = function () {
+        request.result.createObjectStore(WEB_STORAGE.LEASE_STORE);
+      };
+      request.onerror = function (event) {
+        event.preventDefault();
+        // No database for a lease either: this page's own tasks still take turns.
+        WEB_STORAGE.in_turn(task);
+      };
+      request.onsuccess = function () {
+        var db = request.result;
+        var renew = null;
+        var give_up = function (error) {
+          db.close();
+          failed(error);
+        };
+        var again = function () {
+          if (Date.now() - start > WEB_STORAGE.WAIT_MS) {
+            give_up('another tab held the saved games too long');
+            return;
+          }
+          setTimeout(attempt, 20 + Math.random() * 30);
+        };
+        // Puts this page's lease when it may; then(got).
+        var claim = function (then) {
+          var t, got = false;
+          try {
+            t = db.transaction([WEB_STORAGE.LEASE_STORE], 'readwrite');
+          } catch (e) {
+            then(false);
+            return;
+          }
+          var store = t.objectStore(WEB_STORAGE.LEASE_STORE);
+          var read = store.get(key);
+          read.onsuccess = function () {
+            var lease = read.result, now = Date.now();
+            if (!lease || lease.owner === owner || !(lease.expires > now)) {
+              store.put({ owner: owner, expires: now + WEB_STORAGE.LEASE_MS }, key);
+              got = true;
+            }
+          };
+          var once = WEB_STORAGE.once(then);
+          t.oncomplete = function () { once(got); };
+          t.onerror = function (event) { event.preventDefault(); once(false); };
+          t.onabort = function () { once(false); };
+        };
+        var confirm = function (then) {
+          var t = db.transaction([WEB_STORAGE.LEASE_STORE], 'readonly');
+          var read = t.objectStore(WEB_STORAGE.LEASE_STORE).get(key);
+          read.onsuccess = function () { then(!!read.result && read.result.owner === owner); };
+          read.onerror = function (event) { event.preventDefault(); then(false); };
+        };
+        var release = function () {
+          clearInterval(renew);
+          var t = db.transaction([WEB_STORAGE.LEASE_STORE], 'readwrite');
+          var store = t.objectStore(WEB_STORAGE.LEASE_STORE);
+          var read = store.get(key);
+          read.onsuccess = function () {
+            if (read.result && read.result.owner === owner) store.delete(key);
+          };
+          t.oncomplete = t.onabort = function () { db.close(); };
+          t.onerror = function (event) { event.preventDefault(); };
+        };
+        var attempt = function () {
+          claim(function (got) {
+            if (!got) {
+              again();
+              return;
+            }
+            confirm(function (mine) {
+              if (!mine) {
+                again();
+                return;
+              }
+              renew = setInterval(function () { claim(function () {}); }, WEB_STORAGE.LEASE_MS / 3);
+              task(release);
+            });
+          });
+        };
+        attempt();
+      };
+    },
+
+    // This page's own tasks one after another.
+    in_turn: function (task) {
+      WEB_STORAGE.queue = (WEB_STORAGE.queue || Promise.resolve()).then(function () {
+        return new Promise(function (done) { task(done); });
       });
     },
 
@@ -218,10 +344,13 @@ mergeInto(LibraryManager.library, {
     // Holds the folder against the other tabs and reads it anew; done(error)
     // once it is held (even when the reading failed: the folder is then as
     // this page last knew it). unlock() stores the changes and lets it go.
+    // done(error, true) when the folder could not be held at all.
     lock: function (dir, done) {
       WEB_STORAGE.exclusive(dir, function (release) {
         WEB_STORAGE.release = release;
         WEB_STORAGE.refresh(dir, done);
+      }, function (error) {
+        done(error, true);
       });
     },
 

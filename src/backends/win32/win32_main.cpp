@@ -1,6 +1,7 @@
 // poker.exe: the game in a Win32 window. Opens the window, runs the game, and
 // closes everything cleanly however the game ends.
 #include "access/access.h"
+#include "access/notice.h"
 #include "app/window_flags.h"
 #include "backends/speech_keys.h"
 #include "backends/win32/win32_audio.h"
@@ -113,6 +114,7 @@ int main(int, char**)
     speech_keys_remember = remember_speech;
     add_window_command_handler(speech_command);
     win32_sound_start();
+    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker: %s\n", text); });
     status = 0;
     try {
         poker_main();
