@@ -79,8 +79,8 @@
     if (event.repeat) return;
     if (f === 4 && !event.shiftKey) {
       switch_speech();
-    } else if (window.Module && Module._web_window_key) {
-      var level = Module._web_window_key(f, event.shiftKey ? 1 : 0, 0);
+    } else if (window.Module && Module._web_speech_key) {
+      var level = Module._web_speech_key(f, event.shiftKey ? 1 : 0, 0);
       if (f === 4) {
         try {
           window.localStorage.setItem(level_key, String(level));
@@ -93,10 +93,9 @@
   window.addEventListener('keyup', function (event) {
     if (event.key !== 'Control' || !ctrl_alone) return;
     ctrl_alone = false;
-    // Ctrl alone: stop speaking.
-    speech.textContent = '';
-    speech_news.textContent = '';
-    if (window.Module && Module._web_window_key) Module._web_window_key(0, 0, 1);
+    // Ctrl alone: stop speaking (a screen reader stops on Ctrl itself; the
+    // logs keep what was said).
+    if (window.Module && Module._web_speech_key) Module._web_speech_key(0, 0, 1);
   }, true);
 
   // The title is up: what waited for it is said now.

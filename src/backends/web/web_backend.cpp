@@ -457,7 +457,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_set_view(int high_contrast, int calm)
 // The page's speech keys (web/speech.js): F1, Shift+F4, F5 to F9, Shift+F9,
 // Ctrl alone (ctrl_alone 1); F4 itself is the page's. Returns the verbosity
 // now (0 brief .. 2 full), which the page keeps.
-extern "C" EMSCRIPTEN_KEEPALIVE int web_window_key(int function, int shift, int ctrl_alone)
+extern "C" EMSCRIPTEN_KEEPALIVE int web_speech_key(int function, int shift, int ctrl_alone)
 {
     host_key k;
     k.function = function;
