@@ -392,6 +392,9 @@ TEST(Shell, TheCFunctionsGiveTheSameLayout)
     EXPECT_EQ(shell_next_look(0), 1);
     EXPECT_EQ(shell_next_look(2), 0);
     EXPECT_STREQ(shell_look_name(2), "scan_lines");
+    // Nothing takes typing before a screen says so.
+    EXPECT_EQ(shell_typing_now(), 0);
+    EXPECT_EQ(shell_same_bet_live(), 0);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ find_keys() {
 # The height of the first key of the last find_keys: its grey rows from row
 # $1 down, a pixel in from its left edge.
 key_height() {
-    local x=$(( ${centres%% *} - ${widths%% *} / 2 + 1 ))
+    local x
+    x=$((${centres%% *} - ${widths%% *} / 2 + 1))
     convert "$tmp/bar.png" -crop "1x80+$x+$1" +repage -depth 8 txt:- 2>/dev/null |
         awk 'NR > 1 && /#555555/ { n++ } NR > 1 && !/#555555/ && n { exit } END { print n + 0 }'
 }
@@ -93,15 +94,21 @@ key() {
     sleep 0.3
 }
 logged() { grep -v '^press' "$tmp/keys.log" | tr '\n' ' '; }
+# Words with single spaces between.
+squeeze() {
+    local -a words
+    read -r -a words <<<"$*"
+    echo "${words[*]}"
+}
 # Key $1 of the last find_keys types the codes $2 (none when empty).
 types() {
     local start got
     start=$(logged)
     key "$1"
     got=$(logged)
-    got=${got#"$start"}
-    [ "$(echo $got)" = "$(echo ${2:-})" ] ||
-        fail "key $1 of row $bar_y typed '$(echo $got)', wanted '$(echo ${2:-})'"
+    got=$(squeeze "${got#"$start"}")
+    [ "$got" = "$(squeeze "${2:-}")" ] ||
+        fail "key $1 of row $bar_y typed '$got', wanted '$(squeeze "${2:-}")'"
 }
 
 size_is 640 480 || fail "the window did not open at 640x480 on a 1366x768 screen: $(geometry)"

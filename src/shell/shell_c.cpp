@@ -96,6 +96,23 @@ SHELL_C_API int shell_key_code(int i, int n)
 
 SHELL_C_API int shell_key_at(int x, int y) { return bar_key_at(last, x, y); }
 
+SHELL_C_API int shell_typing_now(void)
+{
+    switch (press_typing_now()) {
+    case press_types_digits:
+        return 1;
+    case press_types_name:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+SHELL_C_API int shell_same_bet_live(void)
+{
+    return press_typing_now() == press_types_digits && !press_same_bet_codes().empty() ? 1 : 0;
+}
+
 SHELL_C_API int shell_press_key(int i)
 {
     const bar_key* k = key_of(i);

@@ -37,6 +37,10 @@ SHELL_C_API const char* shell_key_label(int i);
 SHELL_C_API int shell_key_code(int i, int k);
 // The key at (x, y) of the last layout, or -1.
 SHELL_C_API int shell_key_at(int x, int y);
+// What the screen now shown takes typed (0 nothing, 1 a bet, 2 a name), and
+// whether Same bet has a bet to repeat (0/1): the inputs of a layout.
+SHELL_C_API int shell_typing_now(void);
+SHELL_C_API int shell_same_bet_live(void);
 // Presses key i: types its codes into the game's key queue (after any press
 // still waiting) and returns 0, or returns its window command for the caller.
 SHELL_C_API int shell_press_key(int i);
