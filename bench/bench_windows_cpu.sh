@@ -60,11 +60,14 @@ keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 # The processes besides the game that work for it: X, and for Wine its server.
 others_ns() {
-    local s=$(cpu_ns "$xvfb_pid")
+    local s
+    s=$(cpu_ns "$xvfb_pid")
     [ "$1" = windows ] && s=$((s + $(cpu_ns "$server_pid")))
     echo "$s"
 }
-# Adds one sample of $2 seconds to the totals named $1_$3_game, _all and _ms.
+# Adds one sample of $2 seconds to the totals named $1_$3_game, _all and _ms
+# (the totals are named at run time: shellcheck sees them only in eval).
+# shellcheck disable=SC2034,SC2154
 sample() {
     local t0 g0 a0 t1 g1 a1 name=$1_$3
     t0=$(now_ms) g0=$(cpu_ns "$game_pid") a0=$(others_ns "$1")
@@ -129,6 +132,7 @@ percent() { awk -v ns="$1" -v ms="$2" 'BEGIN { printf "%.2f", (ms > 0 ? 100 * ns
 # Wine keeps a server and a desktop process of its own busy whatever the game
 # does: their rate while the game waits for a key (and uses nothing) is taken
 # off the Windows figures, so the ratio compares what each window costs.
+# shellcheck disable=SC2154
 report() {
     local what=$1 phase=$2 lg la lm wg wa wm base
     eval "lg=\$linux_${phase}_game la=\$linux_${phase}_all lm=\$linux_${phase}_ms"

@@ -138,7 +138,7 @@ setup_window() {
     [ -n "$setup_win" ]
 }
 if wait_for 20 setup_window; then
-    for page in welcome licence folder; do
+    for _ in welcome licence folder; do
         sleep 1
         xdotool windowfocus --sync "$setup_win" key Return
     done

@@ -90,6 +90,6 @@ void show_startup_error(const std::string& text)
     log_line(("message " + text.substr(0, text.find('\n'))).c_str());
     if (caught == INVALID_HANDLE_VALUE)
         return;  // a console or a script reads stderr
-    std::wstring wide = text_wide(text.c_str());
+    std::wstring wide = text_wide(text.empty() ? "Poker could not start." : text.c_str());
     MessageBoxW(nullptr, wide.c_str(), L"Poker", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

@@ -21,7 +21,7 @@ DWORD ms_until(long long due, long long now)
 constexpr DWORD note_wake_ms = 200;
 // How often rests look at the queue: while the game only reads the clock
 // (it reads no key before the wait ends), and while it draws and polls keys.
-constexpr long long clock_look_ms = 100, polling_look_ms = 50;
+constexpr long long clock_look_ms = 200, polling_look_ms = 50;
 // For this long after something came, every rest looks.
 constexpr long long lively_us = 250000;
 
