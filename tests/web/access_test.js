@@ -139,6 +139,8 @@ async function window_keys_stay_out(page, log) {
   const at = log.mark();
   for (const key of window_keys) {
     await page.keyboard.press(key);
+    // Switches that would change the rest of the test are switched back.
+    if (key === 'F4' || key === 'Shift+F11') await page.keyboard.press(key);
     if (key === 'Alt+Enter' || key === 'F11') {
       await page.waitForFunction(() => document.fullscreenElement !== null || !document.fullscreenEnabled);
       await page.keyboard.press(key);

@@ -467,6 +467,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_speech_key(int function, int shift, int 
     return static_cast<int>(narrator_level());
 }
 
+// The whole screen said again: speech switched on by the page's F4.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_say_again() { narrator_repeat(); }
+
 // The verbosity the page kept from an earlier visit.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_speech_level(int level)
 {
