@@ -2,6 +2,7 @@
 // offered, what the directory and game files hold after, the name editor, and
 // saves that cannot write leaving the old files as they were.
 #include "access/notice.h"
+#include "access/speech.h"
 #include "harness.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -324,6 +325,29 @@ TEST_F(SaveFlow, BigWinsComeBackUnchanged)
         EXPECT_EQ(money, amount);
         EXPECT_EQ(messages_of(texts), "GAME LOADED!");
     }
+}
+
+// A save that fails is said too, whole, before the screen the game goes on
+// to: a listener is never left to think it was saved.
+TEST_F(SaveFlow, AFailedSaveIsSaid)
+{
+    put_file("master.sve", "0\r\n");
+    std::filesystem::create_directory("game1.sve");
+    run_options o;
+    o.speech = true;
+    o.program = [] {
+        save_game(700, 1);
+        cleardevice();
+        tell_screen();
+        tell_message("In-Game Menu:");
+        getch();
+    };
+    game_run g = run_script("<down><enter>Eve<enter>x", o);
+    const std::string told = "Game not saved: a folder stands where the save file goes.";
+    size_t at = g.speech.find(told);
+    ASSERT_NE(at, std::string::npos) << g.speech;
+    EXPECT_NE(g.speech.find("In-Game Menu:", at), std::string::npos) << g.speech;
+    EXPECT_EQ(g.speech.find("GAME SAVED!"), std::string::npos) << g.speech;
 }
 
 TEST_F(SaveFlow, ChooserKeys)

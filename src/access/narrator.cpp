@@ -4,6 +4,7 @@
 #include "access/cues.h"
 #include "access/narrator_state.h"
 #include "access/narrator_words.h"
+#include "access/notice.h"
 #include "access/speech.h"
 #include "platform/backend.h"
 
@@ -165,8 +166,17 @@ void speak_now(std::vector<utterance> batch)
     narration.sink->speak(batch, true);
 }
 
+// A notice (a save that failed, and why): said as a result is, whole, ahead
+// of the screen the game goes on to.
+static void hear_notice(const char* text)
+{
+    if (narration.listening && text)
+        say(text, true, false, true);
+}
+
 void narrator_start(speech_sink* sink)
 {
+    add_notice_hearer(hear_notice);
     // Without a sink the narrator takes nothing in, so its state is still
     // fresh: the page's first picture need not wait for an empty state's copy.
     if (narration.listening)
