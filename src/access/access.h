@@ -29,6 +29,15 @@ int press_wheel(int notches);
 
 // What the screen now shown takes typed (press.h), for a key bar.
 press_typing_kind press_typing_now();
+// What kind of screen waits, for a controller: told by what it names.
+enum class press_screen { other, menu, bet, hand, name };
+press_screen press_screen_now();
+// The codes that raise (steps > 0) or lower the bet now typed by `steps`
+// tens, as a player would type them: Backspace for each digit typed, then
+// the new bet's digits. Empty where the bet cannot move: at $0 going down,
+// or where the money would not cover it (the screen takes back such a digit).
+std::vector<int> press_bet_step_codes(int steps);
+
 // The codes Same bet types: the digits of the last bet made in this run, then
 // Enter; empty before the first bet.
 std::vector<int> press_same_bet_codes();

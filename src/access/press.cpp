@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <deque>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,9 @@ int rows_top = 0, rows_height = 1, rows_last = -1;
 int cursor_row = 0;
 press_typing_kind typing = press_types_nothing;
 char last_bet[max_bet_digits + 1] = "";
+// The bet screen's bet as typed (no trailing "0") and the money, as shown.
+char typed_bet[max_bet_digits + 1] = "";
+char money_shown[64] = "";
 
 // The game asks for a key and has taken none since: the zones named are the
 // screen's that waits.
@@ -152,9 +156,23 @@ void press_bet_made(const char* shown)
     last_bet[n] = '\0';
 }
 
+void press_bet_entry(const char* shown, const char* money)
+{
+    size_t n = std::strlen(shown);
+    n = n > 0 ? n - 1 : 0;
+    if (n > max_bet_digits)
+        n = max_bet_digits;
+    std::memcpy(typed_bet, shown, n);
+    typed_bet[n] = '\0';
+    std::strncpy(money_shown, money, sizeof money_shown - 1);
+    money_shown[sizeof money_shown - 1] = '\0';
+}
+
 void press_start()
 {
     press_clear();
+    typed_bet[0] = '\0';
+    money_shown[0] = '\0';
     waiting.clear();
     presses_held = 0;
     last_bet[0] = '\0';
@@ -205,6 +223,79 @@ int press_wheel(int notches)
 }
 
 press_typing_kind press_typing_now() { return typing; }
+
+press_screen press_screen_now()
+{
+    if (typing == press_types_digits)
+        return press_screen::bet;
+    if (typing == press_types_name)
+        return press_screen::name;
+    if (rows_last >= 0)
+        return press_screen::menu;
+    // The table while holds are chosen: a zone for each card's digit.
+    int cards = 0;
+    for (int i = 0; i < zone_count; i++)
+        if (zones[i].code >= '1' && zones[i].code <= '5')
+            cards++;
+    return cards == 5 ? press_screen::hand : press_screen::other;
+}
+
+// Decimal digits plus or minus one, as text (bets run to twenty digits).
+static std::string step_digits(std::string d, int step)
+{
+    if (d.empty())
+        d = "0";
+    if (step > 0) {
+        int i = static_cast<int>(d.size()) - 1;
+        while (i >= 0 && d[i] == '9')
+            d[i--] = '0';
+        if (i < 0)
+            d.insert(d.begin(), '1');
+        else
+            d[i]++;
+    } else {
+        if (d == "0")
+            return "";
+        int i = static_cast<int>(d.size()) - 1;
+        while (d[i] == '0')
+            d[i--] = '9';
+        d[i]--;
+        size_t first = d.find_first_not_of('0');
+        d = first == std::string::npos ? "" : d.substr(first);
+    }
+    return d;
+}
+
+std::vector<int> press_bet_step_codes(int steps)
+{
+    std::vector<int> codes;
+    if (typing != press_types_digits || steps == 0)
+        return codes;
+    std::string now = typed_bet;
+    std::string next = now;
+    for (int i = 0; i < (steps > 0 ? steps : -steps); i++) {
+        if (steps < 0 && next.empty())
+            return codes;  // $0 already
+        next = step_digits(next, steps > 0 ? 1 : -1);
+    }
+    if (next.size() > max_bet_digits)
+        return codes;
+    // The screen's own sum, digit by digit, against the money as it reads it:
+    // a bet it would take back is not typed at all.
+    float money = 0.0f;
+    for (const char* p = money_shown; *p >= '0' && *p <= '9'; p++)
+        money = money * 10.0f + static_cast<float>(*p - '0');
+    float bet = 0.0f;
+    for (char c : next)
+        bet = (bet + static_cast<float>(c - '0')) * 10.0f;
+    if (bet > money)
+        return codes;
+    for (size_t i = 0; i < now.size(); i++)
+        codes.push_back(KEY_BACKSPACE);
+    for (char c : next)
+        codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
 
 std::vector<int> press_same_bet_codes()
 {

@@ -23,3 +23,7 @@ void press_typing(press_typing_kind kind);
 // The bet just made, as its screen shows it: the digits typed and the
 // trailing "0" of the tens. A key bar's Same bet types those digits again.
 void press_bet_made(const char* shown);
+// The bet screen as it stands: the bet as shown (the digits typed and the
+// trailing "0") and the money (its whole digits), so that a controller can
+// raise and lower the bet by ten through the keys a player would type.
+void press_bet_entry(const char* shown, const char* money);

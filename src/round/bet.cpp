@@ -54,6 +54,7 @@ float get_bet(float money)
         outtextxy(50, 150, line_text);
         tell_prompt(money_caption, digits);
         tell_prompt(bet_caption, bet_char);
+        press_bet_entry(bet_char, digits);
 
         int key = getch();
         const int typed = key;

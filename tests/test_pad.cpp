@@ -1,0 +1,265 @@
+// A game controller and one-switch play: the focus moving over the key bar,
+// what each button types on each kind of screen, the bet raised and lowered
+// by ten as a player would type it, and the one switch's lit key and guard.
+#include "access/access.h"
+#include "access/press.h"
+#include "harness.h"
+#include "platform/platform.h"
+#include "round/round.h"
+#include "shell/pad.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using codes = std::vector<int>;
+
+bar_key key_at(int x, int y, const char* label)
+{
+    bar_key k;
+    k.box = {x, y, 40, 40};
+    k.label = label;
+    return k;
+}
+
+// Two rows of three keys 40 wide, 50 apart, the second row 20 to the right,
+// and a lone key below the first column:
+//   A  B  C
+//     D  E  F
+//   G
+std::vector<bar_key> grid()
+{
+    std::vector<bar_key> keys = {key_at(0, 0, "A"),   key_at(50, 0, "B"),  key_at(100, 0, "C"),
+                                 key_at(20, 50, "D"), key_at(70, 50, "E"), key_at(120, 50, "F"),
+                                 key_at(0, 100, "G")};
+    return keys;
+}
+
+TEST(Pad, TheFocusMovesToTheNearestKeyThatWay)
+{
+    const struct {
+        int from, dx, dy, to;
+    } cases[] = {
+        {-1, 1, 0, 0},                                 // no focus yet: the first key
+        {0, 1, 0, 1},  {1, 1, 0, 2},   {2, 1, 0, -1},  // the row ends: no jump to F
+        {1, -1, 0, 0}, {0, -1, 0, -1}, {0, 0, 1, 3},   // A down: D, overlapping it
+        {1, 0, 1, 4},  {2, 0, 1, 5},   {4, 0, -1, 1},  // E up: B, nearer than C
+        {5, 0, -1, 2}, {3, 1, 0, 4},   {5, 0, 1, 6},   // F down: G, the only key below
+        {6, 0, -1, 3}, {6, 1, 0, -1},  {0, 0, -1, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bar_key_toward(grid(), c.from, c.dx, c.dy), c.to)
+            << c.from << " by " << c.dx << "," << c.dy;
+    EXPECT_EQ(bar_key_toward({}, -1, 1, 0), -1);
+}
+
+TEST(Pad, EachButtonOnEachScreen)
+{
+    std::vector<bar_key> bar = grid();
+    const codes up = {0, 72}, down = {0, 80};
+    const struct {
+        const char* what;
+        pad_button button;
+        press_screen screen;
+        bool with_bar;
+        int focus_before;
+        codes typed;
+        int bar_key;
+        int focus_after;
+        window_command command;
+    } cases[] = {
+        {"menu: up is the arrow", pad_button::up, press_screen::menu, false, -1, up, -1, -1,
+         window_command::none},
+        {"menu: down", pad_button::down, press_screen::menu, false, -1, down, -1, -1,
+         window_command::none},
+        {"menu: left steps up too", pad_button::left, press_screen::menu, false, -1, up, -1, -1,
+         window_command::none},
+        {"menu: A is Enter",
+         pad_button::a,
+         press_screen::menu,
+         false,
+         -1,
+         {13},
+         -1,
+         -1,
+         window_command::none},
+        {"any key: A goes on",
+         pad_button::a,
+         press_screen::other,
+         false,
+         -1,
+         {13},
+         -1,
+         -1,
+         window_command::none},
+        {"B is Esc", pad_button::b, press_screen::hand, true, 2, {27}, -1, 2, window_command::none},
+        {"Start is Enter",
+         pad_button::start,
+         press_screen::name,
+         true,
+         1,
+         {13},
+         -1,
+         1,
+         window_command::none},
+        {"hand: right steps on",
+         pad_button::right,
+         press_screen::hand,
+         true,
+         0,
+         {},
+         -1,
+         1,
+         window_command::none},
+        {"hand: A presses the lit key",
+         pad_button::a,
+         press_screen::hand,
+         true,
+         4,
+         {},
+         4,
+         4,
+         window_command::none},
+        {"name: down moves the focus",
+         pad_button::down,
+         press_screen::name,
+         true,
+         1,
+         {},
+         -1,
+         4,
+         window_command::none},
+        {"a focus past the bar is dropped",
+         pad_button::a,
+         press_screen::name,
+         true,
+         9,
+         {13},
+         -1,
+         -1,
+         window_command::none},
+        {"left shoulder: say again",
+         pad_button::left_shoulder,
+         press_screen::bet,
+         true,
+         -1,
+         {},
+         -1,
+         -1,
+         window_command::say_again},
+        {"right shoulder: the look",
+         pad_button::right_shoulder,
+         press_screen::menu,
+         false,
+         -1,
+         {},
+         -1,
+         -1,
+         window_command::next_look},
+        {"back: the keys of this screen",
+         pad_button::back,
+         press_screen::hand,
+         true,
+         -1,
+         {},
+         -1,
+         -1,
+         window_command::keys_help},
+    };
+    for (const auto& c : cases) {
+        pad_focus f;
+        f.key = c.focus_before;
+        pad_result r = pad_press(c.button, c.screen, c.with_bar ? bar : std::vector<bar_key> {}, f);
+        EXPECT_EQ(r.codes, c.typed) << c.what;
+        EXPECT_EQ(r.bar_key, c.bar_key) << c.what;
+        EXPECT_EQ(f.key, c.focus_after) << c.what;
+        EXPECT_EQ(r.command, c.command) << c.what;
+    }
+}
+
+// Up and down on the bet screen: Backspace for each digit typed, then the new
+// bet's digits; nothing where the screen would refuse the bet.
+TEST(Pad, TheBetMovesByTenAsAPlayerWouldTypeIt)
+{
+    const struct {
+        const char* shown;  // as the screen shows the bet
+        const char* money;
+        int steps;
+        codes typed;
+    } cases[] = {
+        {"0", "100", 1, {'1'}},
+        {"0", "100", -1, {}},
+        {"10", "100", -1, {8}},
+        {"90", "100", 1, {8, '1', '0'}},
+        {"90", "100", -1, {8, '8'}},
+        {"100", "100", 1, {}},  // $110 is more than the money
+        {"100", "100", -1, {8, 8, '9'}},
+        {"190", "1000", 1, {8, 8, '2', '0'}},
+        {"0", "5", 1, {}},
+        {"999999999999999999990", "99999999999999999999999", 1, {}},  // a 21st digit
+    };
+    for (const auto& c : cases) {
+        run_function("", [&] {
+            press_typing(press_types_digits);
+            press_bet_entry(c.shown, c.money);
+            EXPECT_EQ(press_bet_step_codes(c.steps), c.typed) << c.shown << " " << c.steps;
+        });
+    }
+    // Off the bet screen nothing moves.
+    run_function("", [] { EXPECT_EQ(press_bet_step_codes(1), codes {}); });
+}
+
+// The codes above, typed into the real bet screen, make the bet they say.
+TEST(Pad, TheBetScreenTakesTheSteppedCodes)
+{
+    float bet = 0;
+    // "9" is $90; raised: Backspace, 1, 0 is $100; Enter bets it.
+    run_function("9 <bksp> 10 <enter>", [&] { bet = get_bet(100.0f); });
+    EXPECT_EQ(bet, 100.0f);
+}
+
+TEST(Pad, TheScreenKindComesFromWhatItNames)
+{
+    run_function("", [] {
+        EXPECT_EQ(press_screen_now(), press_screen::other);
+        press_rows(100, 30, 4);
+        EXPECT_EQ(press_screen_now(), press_screen::menu);
+        press_clear();
+        for (int i = 1; i <= 5; i++)
+            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
+        press_zone(0, 230, 639, 479, 13);
+        EXPECT_EQ(press_screen_now(), press_screen::hand);
+        press_clear();
+        press_typing(press_types_name);
+        EXPECT_EQ(press_screen_now(), press_screen::name);
+        press_typing(press_types_digits);
+        EXPECT_EQ(press_screen_now(), press_screen::bet);
+    });
+}
+
+TEST(Pad, TheSwitchTakesTheLitKeyAndIgnoresBounces)
+{
+    switch_scan s;
+    s.pace_ms = 1000;
+    EXPECT_EQ(s.lit(0), -1);
+    EXPECT_EQ(s.press(0), -1);
+    s.restart(4, 10000);
+    const struct {
+        long at;
+        int lit;
+    } lit[] = {{10000, 0}, {10999, 0}, {11000, 1}, {13999, 3}, {14000, 0}, {15500, 1}};
+    for (const auto& c : lit)
+        EXPECT_EQ(s.lit(c.at), c.lit) << c.at;
+    // A press takes the lit key and lighting starts again from the first.
+    EXPECT_EQ(s.press(12500), 2);
+    EXPECT_EQ(s.lit(12500), 0);
+    // Sooner than half a second after it: not taken, and lighting goes on.
+    EXPECT_EQ(s.press(12999), -1);
+    EXPECT_EQ(s.lit(13600), 1);
+    EXPECT_EQ(s.press(13600), 1);
+}
+
+}  // namespace
