@@ -98,6 +98,22 @@ const key_spec name_keys[] = {
     {"Full screen", CMD(full_screen)},
 };
 
+// For a controller and one switch: the table's holds, a menu's arrow, and
+// a screen that waits for any key.
+const key_spec hold_keys[] = {
+    {"1", CODE('1')}, {"2", CODE('2')}, {"3", CODE('3')},
+    {"4", CODE('4')}, {"5", CODE('5')}, {"Draw", CODE(KEY_ENTER)},
+};
+const key_spec menu_keys[] = {
+    {"Up", EXT(KEY_UP)},
+    {"Down", EXT(KEY_DOWN)},
+    {"Enter", CODE(KEY_ENTER)},
+    {"Esc", CODE(KEY_ESC)},
+};
+const key_spec go_on_keys[] = {
+    {"Go on", {KEY_ENTER, 0}, 1, window_command::none, 3},
+};
+
 #undef CODE
 #undef EXT
 #undef CMD
@@ -107,16 +123,34 @@ struct key_list {
     int count;
 };
 
+template <int n>
+key_list list_of(const key_spec (&keys)[n])
+{
+    return {keys, n};
+}
+
 key_list keys_for(press_typing_kind typing)
 {
     switch (typing) {
     case press_types_digits:
-        return {digit_keys, static_cast<int>(sizeof digit_keys / sizeof digit_keys[0])};
+        return list_of(digit_keys);
     case press_types_name:
-        return {name_keys, static_cast<int>(sizeof name_keys / sizeof name_keys[0])};
+        return list_of(name_keys);
     default:
         return {nullptr, 0};
     }
+}
+
+// What a screen that takes no typing shows to a controller or one switch.
+key_list keys_for(press_typing_kind typing, press_screen screen, bar_users users)
+{
+    if (typing != press_types_nothing)
+        return keys_for(typing);
+    if (screen == press_screen::hand && (users.pad || users.one_switch))
+        return list_of(hold_keys);
+    if (!users.one_switch)
+        return {nullptr, 0};
+    return screen == press_screen::menu ? list_of(menu_keys) : list_of(go_on_keys);
 }
 
 // At key size k: the gap between keys (and round the band), the room each
@@ -225,6 +259,13 @@ int tallest_bar(int width) { return tallest_at(roomy_key, width); }
 
 shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press_typing_kind typing)
 {
+    return lay_out_window(width, height, l, bar_shown, typing, press_screen::other, bar_users {});
+}
+
+shell_layout lay_out_window(int width, int height, look l, bool bar_shown,
+                            press_typing_kind typing, press_screen screen, bar_users users)
+{
+    key_list keys = keys_for(typing, screen, users);
     shell_layout out;
     shell_rect full = picture_in(l, width, height);
     out.picture = full;
@@ -241,19 +282,19 @@ shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press
             out.picture.y = (above - full.h) / 2;
             out.key_size = k;
             out.bar = shell_rect {0, above, width, band};
-            if (typing != press_types_nothing)
-                place_keys(keys_for(typing), k, width, above, &out.keys);
-        } else if (typing != press_types_nothing) {
+            if (keys.count)
+                place_keys(keys, k, width, above, &out.keys);
+        } else if (keys.count) {
             // No room: the picture steps down above the bar, its keys a
             // twentieth of the window's height (24 to 44 pixels).
             k = std::clamp(height / 20, smallest_key, roomy_key);
-            int bar = band_height(typing, k, width);
+            int bar = place_keys(keys, k, width, 0, nullptr);
             int above = std::max(1, height - bar);
             // The largest 4:3 picture: a whole factor would lose too much.
             out.picture = picture_in(look::smooth, width, above);
             out.key_size = k;
             out.bar = shell_rect {0, above, width, bar};
-            place_keys(keys_for(typing), k, width, above, &out.keys);
+            place_keys(keys, k, width, above, &out.keys);
         }
     }
     out.scale = static_cast<double>(out.picture.w) / SCREEN_WIDTH;

@@ -2,6 +2,7 @@
 // picture and its scale, the key bar's band and keys, the note line; and the
 // window's opening size. Plain ints: the same rules for every backend.
 #pragma once
+#include "access/access.h"
 #include "access/press.h"
 #include "app/window_keys.h"
 #include "shell/look.h"
@@ -42,6 +43,19 @@ constexpr int smallest_key = 24, roomy_key = 44;
 // steps down to a smaller (not whole) scale where there is not.
 shell_layout lay_out_window(int width, int height, look l, bool bar_shown,
                             press_typing_kind typing);
+
+// Who the bar serves beside a mouse or a finger: a game controller (the
+// table's holds get keys too, the focus steps over them) or one switch
+// (every screen gets keys, lit one after another: the menus their arrows,
+// the screens that wait for any key one key that goes on).
+struct bar_users {
+    bool pad = false;
+    bool one_switch = false;
+};
+// As above, with the keys those users need on a screen of this kind where
+// the screen takes no typing.
+shell_layout lay_out_window(int width, int height, look l, bool bar_shown,
+                            press_typing_kind typing, press_screen screen, bar_users users);
 
 // The bar's band height in a window this wide, for a screen taking `typing`
 // (0 for nothing): how much a window grows by to keep its picture's scale.

@@ -142,7 +142,25 @@ bool window_shell::same_bet_live() const
 
 bool window_shell::needs_relay() const
 {
-    return relaid || (pointer && static_cast<int>(press_typing_now()) != laid_typing);
+    if (relaid)
+        return true;
+    if ((pointer || every_screen()) && static_cast<int>(press_typing_now()) != laid_typing)
+        return true;
+    return every_screen() && static_cast<int>(press_screen_now()) != laid_screen;
+}
+
+int window_shell::highlighted() const
+{
+    if (placed.keys.empty())
+        return -1;
+    if (kept.one_switch)
+        return scan.lit(clock_now);
+    return pad_used ? focus.key : -1;
+}
+
+long window_shell::wake_within_ms() const
+{
+    return kept.one_switch && !placed.keys.empty() ? 50 : 0;
 }
 
 void window_shell::set_side_panel(side_lines_fn lines, unsigned long (*generation)())
@@ -182,14 +200,28 @@ void window_shell::relay()
 {
     relaid = false;
     press_typing_kind typing = press_typing_now();
-    laid_typing = pointer ? static_cast<int>(typing) : -1;
+    press_screen screen = press_screen_now();
+    bool shown = pointer || every_screen();
+    laid_typing = shown ? static_cast<int>(typing) : -1;
+    laid_screen = every_screen() ? static_cast<int>(screen) : -1;
+    size_t keys_before = placed.keys.size();
+    const char* first_before = keys_before ? placed.keys[0].label : nullptr;
     side_text = side_lines ? side_lines() : std::vector<std::string> {};
     if (side_generation)
         side_drawn = side_generation();
     int band = side_text.empty() ? 0 : side_band_width(target.width);
     side = shell_rect {target.width - band, 0, band, band ? target.height : 0};
-    placed = lay_out_window(target.width - band, target.height, look_now, pointer,
-                            pointer ? typing : press_types_nothing);
+    placed = lay_out_window(target.width - band, target.height, look_now, shown,
+                            shown ? typing : press_types_nothing, screen, users());
+    // Another bar: the focus starts on its first key, the light too.
+    bool other_bar = placed.keys.size() != keys_before ||
+        (keys_before && placed.keys[0].label != first_before);
+    if (other_bar) {
+        focus.key = pad_used && !placed.keys.empty() ? 0 : -1;
+        scan.pace_ms = kept.one_switch_ms;
+        scan.restart(static_cast<int>(placed.keys.size()), clock_now);
+        lit_said = -1;
+    }
     drawing.reset(target, placed.picture, look_now, kept.high_contrast);
     everything = true;
     note_over_picture = overlap(placed.note, placed.picture);
@@ -206,7 +238,9 @@ bool window_shell::dirty(long now_ms)
     if (!have_target)
         return false;
     bool side_changed = side_generation && side_generation() != side_drawn;
-    return everything || needs_relay() || side_changed ||
+    if (kept.one_switch && highlighted() != lit_drawn)
+        bar_stale = true;
+    return everything || needs_relay() || side_changed || bar_stale ||
         shown_generation != framebuffer_generation() || notes.stale(now_ms) ||
         (placed.keys.size() && laid_same != same_bet_live());
 }
@@ -218,8 +252,23 @@ shell_rect window_shell::draw_bar()
     if (band.h <= 0)
         return band;
     target.fill(band, target.rgb(0));
-    for (const bar_key& k : placed.keys) {
+    int lit = highlighted();
+    lit_drawn = lit;
+    bar_stale = false;
+    // The lit key said as it lights, for a player who cannot see it.
+    if (kept.one_switch && lit >= 0 && lit != lit_said) {
+        lit_said = lit;
+        narrator_announce(placed.keys[static_cast<size_t>(lit)].label);
+    }
+    for (size_t i = 0; i < placed.keys.size(); i++) {
+        const bar_key& k = placed.keys[i];
         bool same = k.count == 1 && k.codes[0] == bar_same_bet;
+        if (static_cast<int>(i) == lit) {
+            // A yellow frame round the focused or lit key, outside its face.
+            int g = std::max(2, placed.key_size / 11 - 1);
+            shell_rect frame {k.box.x - g, k.box.y - g, k.box.w + 2 * g, k.box.h + 2 * g};
+            target.fill(frame, target.rgb(0xFFFF55));
+        }
         target.fill(k.box, target.rgb(key_face));
         label(target, k.box, k.label, same && !laid_same ? key_dim : key_label);
     }
@@ -264,7 +313,7 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
     bool all = false;
     int n = drawing.update(framebuffer(), top, bottom, &all, parts, most - 3);
     shown_generation = framebuffer_generation();
-    if (all || everything || laid_same != same_bet_live()) {
+    if (all || everything || bar_stale || laid_same != same_bet_live()) {
         shell_rect band = draw_bar();
         if (band.h > 0)
             parts[n++] = band;
@@ -287,6 +336,25 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
     return n;
 }
 
+window_command window_shell::press_key(int i)
+{
+    if (i < 0 || i >= static_cast<int>(placed.keys.size()))
+        return window_command::none;
+    const bar_key& k = placed.keys[static_cast<size_t>(i)];
+    typist t = type ? type : press_type;
+    if (k.command != window_command::none)
+        return run(k.command, clock_now);
+    if (k.count == 1 && k.codes[0] == bar_same_bet) {
+        if (press_typing_now() == press_types_digits)
+            for (int code : press_same_bet_codes())
+                t(code);
+    } else {
+        for (int j = 0; j < k.count; j++)
+            t(k.codes[j]);
+    }
+    return window_command::none;
+}
+
 window_command window_shell::press(int x, int y, int* picture_codes)
 {
     if (picture_codes)
@@ -294,18 +362,7 @@ window_command window_shell::press(int x, int y, int* picture_codes)
     int i = bar_key_at(placed, x, y);
     window_command left = window_command::none;
     if (i >= 0) {
-        const bar_key& k = placed.keys[static_cast<size_t>(i)];
-        typist t = type ? type : press_type;
-        if (k.command != window_command::none) {
-            left = run(k.command, clock_now);
-        } else if (k.count == 1 && k.codes[0] == bar_same_bet) {
-            if (press_typing_now() == press_types_digits)
-                for (int code : press_same_bet_codes())
-                    t(code);
-        } else {
-            for (int j = 0; j < k.count; j++)
-                t(k.codes[j]);
-        }
+        left = press_key(i);
     } else if (!rect_contains(placed.bar, x, y)) {
         int sx, sy;
         if (drawing.screen_point(x, y, &sx, &sy)) {
@@ -317,6 +374,43 @@ window_command window_shell::press(int x, int y, int* picture_codes)
     // After the press: it was meant for the window as it stood.
     pointer_used();
     return left;
+}
+
+window_command window_shell::pad(pad_button b)
+{
+    if (kept.one_switch)
+        return switch_pressed();
+    if (!pad_used) {
+        pad_used = true;
+        relaid = true;
+    }
+    if (have_target && needs_relay())
+        relay();
+    pad_result r = pad_press(b, press_screen_now(), placed.keys, focus);
+    if (r.focus_moved) {
+        bar_stale = true;
+        // Said as it moves, as the arrow's item is.
+        narrator_announce(placed.keys[static_cast<size_t>(focus.key)].label);
+    }
+    typist t = type ? type : press_type;
+    for (int code : r.codes)
+        t(code);
+    if (r.bar_key >= 0)
+        return press_key(r.bar_key);
+    if (r.command != window_command::none)
+        return run(r.command, clock_now);
+    return window_command::none;
+}
+
+window_command window_shell::switch_pressed()
+{
+    if (!kept.one_switch)
+        return window_command::none;
+    if (have_target && needs_relay())
+        relay();
+    int i = scan.press(clock_now);
+    bar_stale = true;
+    return press_key(i);
 }
 
 window_command window_shell::key(const host_key& k, bool* taken)
@@ -347,6 +441,16 @@ window_command window_shell::run(window_command c, long now_ms)
     case window_command::calm:
         calm_now = !calm_now;
         break;
+    case window_command::one_switch: {
+        kept.one_switch = !kept.one_switch;
+        relaid = true;
+        const char* said = kept.one_switch
+            ? "One-switch play on: any key, button or click takes the lit key"
+            : "One-switch play off";
+        notes.show(said, clock_now);
+        narrator_announce(said);
+        break;
+    }
     case window_command::say_again:
         if (!run_window_command(c))
             narrator_repeat();

@@ -8,6 +8,7 @@
 #include "app/window_settings.h"
 #include "shell/look.h"
 #include "shell/note_line.h"
+#include "shell/pad.h"
 #include "shell/placement.h"
 
 #include <string>
@@ -70,6 +71,25 @@ public:
     // once the bar shows (0: it has room already).
     int growth_for_bar() const;
 
+    // A game controller's button (pad.h): the bar comes on the screens that
+    // need it (and on the table), the focus moves over it, the rest types
+    // keys. In one-switch play every button is the switch. Returns the
+    // command left for the backend (full_screen), else none.
+    window_command pad(pad_button b);
+    // One-switch play (Shift+F11, remembered): the bar on every screen, its
+    // keys lit one after another; a press of any key, button or click the
+    // backend hands to switch_pressed takes the lit key.
+    bool one_switch() const { return kept.one_switch; }
+    window_command switch_pressed();
+    // The bar key the controller's focus or the switch's light is on (-1).
+    int highlighted() const;
+    // Something moves on its own (the switch's light): the backend looks
+    // again within this many milliseconds, 0 when nothing does.
+    long wake_within_ms() const;
+    // Bar key i pressed, as a click on it would: its codes typed, or its
+    // command run. Returns the command left for the backend.
+    window_command press_key(int i);
+
     // A press at buffer pixel (x, y): a bar key types its codes (or runs its
     // command), anywhere else on the picture it goes to the screen's press
     // zones (*picture_codes: the codes that press queued, -1 off the
@@ -102,6 +122,8 @@ private:
     void draw_note();
     void draw_side();
     bool same_bet_live() const;
+    bool every_screen() const { return pad_used || kept.one_switch; }
+    bar_users users() const { return {pad_used, kept.one_switch}; }
 
     window_settings kept;
     window_settings opened_with;  // as the file was at open()
@@ -112,6 +134,13 @@ private:
     shell_layout placed;
     note_line notes;
     bool pointer = false;
+    bool pad_used = false;
+    pad_focus focus;
+    switch_scan scan;
+    int laid_screen = -1;
+    int lit_drawn = -1;  // the key highlighted when the bar was last drawn
+    int lit_said = -1;   // the lit key last said
+    bool bar_stale = false;
     bool everything = true;
     bool relaid = true;  // the layout must be worked out again
     int laid_typing = -1;

@@ -75,22 +75,40 @@ bool emit_from(const key_entry* begin, const key_entry* end, SDL_Keycode sym)
     return false;
 }
 
-// A controller is for the menus and the any-key screens: the D-pad's up and
-// down are the arrows, A is Enter, B is Esc.
+// A controller's buttons by where they sit; the shell turns them into keys.
 const struct {
     Uint8 button;
-    int code;
-    bool extended;
+    pad_button pad;
 } controller_table[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KEY_UP, true},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KEY_DOWN, true},
-    {SDL_CONTROLLER_BUTTON_A, KEY_ENTER, false},
-    {SDL_CONTROLLER_BUTTON_B, KEY_ESC, false},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, pad_button::up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, pad_button::down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, pad_button::left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, pad_button::right},
+    {SDL_CONTROLLER_BUTTON_A, pad_button::a},
+    {SDL_CONTROLLER_BUTTON_B, pad_button::b},
+    {SDL_CONTROLLER_BUTTON_X, pad_button::x},
+    {SDL_CONTROLLER_BUTTON_Y, pad_button::y},
+    {SDL_CONTROLLER_BUTTON_START, pad_button::start},
+    {SDL_CONTROLLER_BUTTON_BACK, pad_button::back},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, pad_button::left_shoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, pad_button::right_shoulder},
 };
 
 }  // namespace
 
 void type_code(int code) { emit(code); }
+
+bool pad_button_of(const SDL_Event& e, pad_button* b)
+{
+    if (e.type != SDL_CONTROLLERBUTTONDOWN)
+        return false;
+    for (const auto& c : controller_table)
+        if (c.button == e.cbutton.button) {
+            *b = c.pad;
+            return true;
+        }
+    return false;
+}
 
 void log_press(int x, int y, int n)
 {
@@ -127,16 +145,6 @@ void push_keys_for(const SDL_Event& e)
             unsigned char c = static_cast<unsigned char>(*p);
             if (c >= 32 && c <= 126)
                 emit(c);
-        }
-        return;
-    }
-    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-        for (const auto& b : controller_table) {
-            if (b.button != e.cbutton.button)
-                continue;
-            if (b.extended)
-                emit(KEY_EXTENDED);
-            emit(b.code);
         }
         return;
     }

@@ -398,6 +398,12 @@ void sdl_window::handle(const SDL_Event& e)
         }
         if (is_fullscreen())
             SDL_ShowCursor(SDL_DISABLE);
+        // One-switch play: any key is the switch (held, it presses once).
+        if (shell.one_switch()) {
+            if (!e.key.repeat && shell.switch_pressed() == window_command::full_screen)
+                set_fullscreen(!is_fullscreen());
+            break;
+        }
         push_keys_for(e);
         break;
     }
@@ -410,16 +416,31 @@ void sdl_window::handle(const SDL_Event& e)
         ctrl_down_alone = false;
         break;
     case SDL_TEXTINPUT:
-    case SDL_CONTROLLERBUTTONDOWN:
-        push_keys_for(e);
+        if (!shell.one_switch())
+            push_keys_for(e);
         break;
+    case SDL_CONTROLLERBUTTONDOWN: {
+        pad_button b;
+        if (pad_button_of(e, &b) && shell.pad(b) == window_command::full_screen)
+            set_fullscreen(!is_fullscreen());
+        break;
+    }
     case SDL_CONTROLLERDEVICEADDED:
+        // Plugged in during play too: from then on it plays.
         SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which))
+            SDL_GameControllerClose(c);
         break;
     case SDL_MOUSEBUTTONDOWN:
         ctrl_down_alone = false;
-        if (e.button.button == SDL_BUTTON_LEFT)
+        if (shell.one_switch()) {
+            if (shell.switch_pressed() == window_command::full_screen)
+                set_fullscreen(!is_fullscreen());
+        } else if (e.button.button == SDL_BUTTON_LEFT) {
             press(e.button.x, e.button.y);
+        }
         break;
     case SDL_MOUSEWHEEL: {
         // Away from the player is up, whichever way the system turns it.
@@ -462,9 +483,12 @@ void sdl_window::wait_for_key()
     note_first_wait();
     while (queued_keys() == 0) {
         SDL_Event e;
-        // A note on the note line runs out on its own: look again now and then.
-        bool noting = !shell.note_text(millis()).empty();
-        if (noting ? SDL_WaitEventTimeout(&e, 200) : SDL_WaitEvent(&e))
+        // A note on the note line runs out on its own, and the one switch's
+        // light moves on: look again now and then.
+        long wake = shell.wake_within_ms();
+        bool noting = !shell.note_text(millis()).empty() || wake > 0;
+        if (noting ? SDL_WaitEventTimeout(&e, wake > 0 ? static_cast<int>(wake) : 200)
+                   : SDL_WaitEvent(&e))
             handle(e);
         else if (!noting)
             SDL_Delay(10);  // an error here should not become a busy loop
