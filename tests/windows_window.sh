@@ -351,7 +351,8 @@ grep -q '^key ' "$tmp/looks.log" && fail "a key bar before any click"
 click 320 240 # the title goes on; the main menu takes no typing: no bar
 keys Return   # Start Game: the bet screen
 bar_key() {
-    read -r _ kx ky kw kh _ < <(grep -E "^key [0-9]+ [0-9]+ [0-9]+ [0-9]+ $1\$" "$tmp/looks.log" | tail -n1)
+    kx=""
+    read -r _ kx ky kw kh _ < <(grep -E "^key [0-9]+ [0-9]+ [0-9]+ [0-9]+ $1\$" "$log" | tail -n1)
     [ -n "${kx:-}" ]
 }
 if wait_for 10 bar_key Enter; then
@@ -375,6 +376,24 @@ else
 fi
 "$tmp/close_window" "$window"
 wait_exit "$poker_pid" 5 || fail "the close button did not end the game after the bar"
+poker_pid=""
+
+# --- At 640x480 the first click grows the window by the bar, so the picture
+# keeps its scale above it.
+echo "640 480 0" >"$settings"
+start_poker "$tmp/grow.log"
+click 320 240
+keys Return
+if wait_for 10 bar_key Enter; then
+    client
+    [ "$cw" = 640 ] && [ "$ch" -gt 480 ] || fail "the window did not grow for the bar: ${cw}x${ch}"
+    [ "$lx $ly $lw $lh" = "0 0 640 480" ] || fail "with the bar the picture is at $lx,$ly ${lw}x${lh}"
+    [ "$ky" -ge 480 ] || fail "the bar's keys at y $ky, over the picture"
+else
+    fail "no key bar at 640x480 after a click"
+fi
+"$tmp/close_window" "$window"
+wait_exit "$poker_pid" 5 || fail "the close button did not end the grown window"
 poker_pid=""
 
 # --- A start-up error as a player meets it (started from the Start menu or

@@ -77,11 +77,7 @@ void win32_window::present()
         log_client_due = false;
         log_client();
     }
-    // The next frame is one frame after this one's due time, not after the
-    // present itself: waits end up to a millisecond late, and would
-    // otherwise lose a frame now and then.
-    long long now = now_us();
-    next_frame = now - next_frame < frame_us ? next_frame + frame_us : now + frame_us;
+    frame_passed();
 }
 
 // An expose: what the DIB holds, brought up to date first.

@@ -148,9 +148,21 @@ void win32_window::idle_polling_keys()
     check_closed();
     if (queued_keys() != before)
         return;  // the program reads it at once: no need to show this pass
-    // Calm: a picture changing on its own is shown a few times a second.
+    // Calm: a picture changing on its own is shown a few times a second; the
+    // passes not shown still keep the frames' pace (no busy loop).
     if (dirty() && shell.may_present(millis(), true))
         present();
+    else
+        frame_passed();
+}
+
+// The next frame is one frame after this one's due time, not after the
+// present itself: waits end up to a millisecond late, and would otherwise
+// lose a frame now and then.
+void win32_window::frame_passed()
+{
+    long long now = now_us();
+    next_frame = now - next_frame < frame_us ? next_frame + frame_us : now + frame_us;
 }
 
 long win32_window::millis() { return static_cast<long>(now_us() / 1000); }

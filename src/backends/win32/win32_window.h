@@ -39,6 +39,7 @@ private:
     bool wait_messages(DWORD ms);
     void rest(DWORD ms, long long every_ms);
     void look(long long every_ms);
+    void frame_passed();
     void check_closed() const;
 
     // The picture (win32_picture.cpp): the shell draws into a DIB section
