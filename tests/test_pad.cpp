@@ -7,9 +7,12 @@
 #include "platform/platform.h"
 #include "round/round.h"
 #include "shell/pad.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,129 @@ TEST(Pad, TheSwitchTakesTheLitKeyAndIgnoresBounces)
     EXPECT_EQ(s.press(12999), -1);
     EXPECT_EQ(s.lit(13600), 1);
     EXPECT_EQ(s.press(13600), 1);
+}
+
+// The bar a controller and one switch get where the screen takes no typing.
+TEST(Pad, TheBarOfEachScreenForEachPlayer)
+{
+    const struct {
+        const char* what;
+        press_screen screen;
+        bar_users users;
+        const char* labels;  // the keys' labels, joined
+    } cases[] = {
+        {"mouse alone: no bar on the table", press_screen::hand, {false, false}, ""},
+        {"controller: the holds and Draw", press_screen::hand, {true, false}, "1 2 3 4 5 Draw "},
+        {"controller: a menu needs none", press_screen::menu, {true, false}, ""},
+        {"controller: any key needs none", press_screen::other, {true, false}, ""},
+        {"switch: the holds", press_screen::hand, {false, true}, "1 2 3 4 5 Draw "},
+        {"switch: a menu's arrow", press_screen::menu, {false, true}, "Up Down Enter Esc "},
+        {"switch: any key goes on", press_screen::other, {false, true}, "Go on "},
+    };
+    for (const auto& c : cases) {
+        shell_layout l =
+            lay_out_window(1280, 1200, look::sharp, true, press_types_nothing, c.screen, c.users);
+        std::string labels;
+        for (const bar_key& k : l.keys) {
+            labels += std::string(k.label) + " ";
+            EXPECT_GE(k.box.h, smallest_key) << c.what;
+            EXPECT_FALSE(rect_contains(l.picture, k.box.x, k.box.y)) << c.what;
+        }
+        EXPECT_EQ(labels, c.labels) << c.what;
+    }
+    // What the table's keys type: the digits that hold, and Enter that draws.
+    shell_layout l = lay_out_window(1280, 1200, look::sharp, true, press_types_nothing,
+                                    press_screen::hand, {true, false});
+    ASSERT_EQ(l.keys.size(), 6u);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(l.keys[static_cast<size_t>(i)].codes[0], '1' + i);
+    EXPECT_EQ(l.keys[5].codes[0], 13);
+}
+
+std::vector<int> typed_by_shell;
+void note_typed(int code) { typed_by_shell.push_back(code); }
+
+// One-switch play in the window's shell: the bar's keys lit in turn at the
+// pace, a press taking the lit key (and none within half a second of the
+// last), on a menu and then on the table.
+TEST(Pad, OneSwitchPlayTakesTheLitKey)
+{
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    run_function("", [] {
+        window_shell shell;
+        shell.open();
+        shell.set_typist(note_typed);
+        std::vector<std::uint32_t> pixels(1280 * 1200);
+        pixel_target t;
+        t.pixels = pixels.data();
+        t.width = 1280, t.height = 1200, t.pitch = 1280;
+        shell.set_target(t);
+        shell_rect parts[shell_most_parts];
+        press_rows(100, 30, 4);  // a menu
+        shell.run(window_command::one_switch, 0);
+        ASSERT_TRUE(shell.one_switch());
+        shell.dirty(0);
+        shell.draw(0, parts, shell_most_parts);
+        ASSERT_EQ(shell.layout().keys.size(), 4u);  // Up Down Enter Esc
+        const long pace = 1500;                     // the default pace
+        EXPECT_EQ(shell.highlighted(), 0);
+        shell.dirty(pace + 1);
+        EXPECT_EQ(shell.highlighted(), 1);
+        // Down is lit: the switch takes it, and the light starts again at Up.
+        typed_by_shell.clear();
+        shell.switch_pressed();
+        EXPECT_EQ(typed_by_shell, (codes {0, 80}));
+        EXPECT_EQ(shell.highlighted(), 0);
+        // A bounce a moment later takes nothing.
+        shell.dirty(pace + 200);
+        typed_by_shell.clear();
+        shell.switch_pressed();
+        EXPECT_EQ(typed_by_shell, codes {});
+        // On the table: five holds and Draw, lit in turn from the first.
+        press_clear();
+        for (int i = 1; i <= 5; i++)
+            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
+        press_zone(0, 230, 639, 479, 13);
+        long now = 10 * pace;
+        shell.dirty(now);
+        shell.draw(now, parts, shell_most_parts);
+        ASSERT_EQ(shell.layout().keys.size(), 6u);
+        shell.dirty(now + 2 * pace);
+        typed_by_shell.clear();
+        shell.switch_pressed();
+        EXPECT_EQ(typed_by_shell, codes {'3'});
+        shell.run(window_command::one_switch, now);
+        EXPECT_FALSE(shell.one_switch());
+    });
+}
+
+// A controller on the table: the first button shows the holds' bar with the
+// focus on card 1; right steps on, A holds the card under the focus.
+TEST(Pad, AControllerHoldsByTheBar)
+{
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    run_function("", [] {
+        window_shell shell;
+        shell.open();
+        shell.set_typist(note_typed);
+        std::vector<std::uint32_t> pixels(1280 * 1200);
+        pixel_target t;
+        t.pixels = pixels.data();
+        t.width = 1280, t.height = 1200, t.pitch = 1280;
+        shell.set_target(t);
+        for (int i = 1; i <= 5; i++)
+            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
+        press_zone(0, 230, 639, 479, 13);
+        typed_by_shell.clear();
+        shell.pad(pad_button::right);
+        EXPECT_EQ(shell.highlighted(), 1);
+        shell.pad(pad_button::a);
+        shell.pad(pad_button::right);
+        shell.pad(pad_button::right);
+        shell.pad(pad_button::a);
+        shell.pad(pad_button::start);
+        EXPECT_EQ(typed_by_shell, (codes {'2', '4', 13}));
+    });
 }
 
 }  // namespace

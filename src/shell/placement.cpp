@@ -123,11 +123,7 @@ struct key_list {
     int count;
 };
 
-template <int n>
-key_list list_of(const key_spec (&keys)[n])
-{
-    return {keys, n};
-}
+template <int n> key_list list_of(const key_spec (&keys)[n]) { return {keys, n}; }
 
 key_list keys_for(press_typing_kind typing)
 {
@@ -262,8 +258,8 @@ shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press
     return lay_out_window(width, height, l, bar_shown, typing, press_screen::other, bar_users {});
 }
 
-shell_layout lay_out_window(int width, int height, look l, bool bar_shown,
-                            press_typing_kind typing, press_screen screen, bar_users users)
+shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press_typing_kind typing,
+                            press_screen screen, bar_users users)
 {
     key_list keys = keys_for(typing, screen, users);
     shell_layout out;

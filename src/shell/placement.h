@@ -54,8 +54,8 @@ struct bar_users {
 };
 // As above, with the keys those users need on a screen of this kind where
 // the screen takes no typing.
-shell_layout lay_out_window(int width, int height, look l, bool bar_shown,
-                            press_typing_kind typing, press_screen screen, bar_users users);
+shell_layout lay_out_window(int width, int height, look l, bool bar_shown, press_typing_kind typing,
+                            press_screen screen, bar_users users);
 
 // The bar's band height in a window this wide, for a screen taking `typing`
 // (0 for nothing): how much a window grows by to keep its picture's scale.

@@ -214,8 +214,8 @@ void window_shell::relay()
     placed = lay_out_window(target.width - band, target.height, look_now, shown,
                             shown ? typing : press_types_nothing, screen, users());
     // Another bar: the focus starts on its first key, the light too.
-    bool other_bar = placed.keys.size() != keys_before ||
-        (keys_before && placed.keys[0].label != first_before);
+    bool other_bar =
+        placed.keys.size() != keys_before || (keys_before && placed.keys[0].label != first_before);
     if (other_bar) {
         focus.key = pad_used && !placed.keys.empty() ? 0 : -1;
         scan.pace_ms = kept.one_switch_ms;

@@ -72,9 +72,11 @@ void win32_window::wait_for_key()
     if (dirty())
         present();
     while (queued_keys() == 0) {
-        // A note on the note line runs out on its own: look again now and then.
+        // A note on the note line runs out on its own, and the one switch's
+        // light moves on: look again now and then.
+        long wake = shell.wake_within_ms();
         bool noting = !shell.note_text(millis()).empty();
-        if (wait_messages(noting ? note_wake_ms : INFINITE))
+        if (wait_messages(wake > 0 ? static_cast<DWORD>(wake) : noting ? note_wake_ms : INFINITE))
             take_messages();
         check_closed();
         if (dirty())

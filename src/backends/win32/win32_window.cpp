@@ -199,6 +199,12 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
         case window_key::game:
             // Alt with a key is the system's (the system menu); F10 and
             // Alt+Enter are the window's above.
+            // One-switch play: any key is the switch (held, it presses once).
+            if (message == WM_KEYDOWN && shell.one_switch()) {
+                if (!(l & (1 << 30)) && shell.switch_pressed() == window_command::full_screen)
+                    set_fullscreen(!fullscreen);
+                return 0;
+            }
             if (message == WM_KEYDOWN)
                 push_keys_for_key(w);
             if (message == WM_KEYDOWN || message == WM_KEYUP)
@@ -217,11 +223,18 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
             return 0;
         break;
     case WM_CHAR:
-        push_keys_for_char(w);
+        if (!shell.one_switch())
+            push_keys_for_char(w);
         return 0;
     case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
         forget_ctrl_alone();
-        press(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        if (shell.one_switch()) {
+            if (shell.switch_pressed() == window_command::full_screen)
+                set_fullscreen(!fullscreen);
+        } else if (message == WM_LBUTTONDOWN) {
+            press(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        }
         return 0;
     case WM_MOUSEMOVE:
         // A real move (Windows also sends one when the window moves under it).
