@@ -19,6 +19,9 @@
     F6: [0, 64], F7: [0, 65], F8: [0, 66], F9: [0, 67], F10: [0, 68],
   };
 
+  // The codes by key, for the page's other scripts (pointer.js's typing field).
+  page.named_codes = named_keys;
+
   function codes_for(event) {
     if (Object.prototype.hasOwnProperty.call(named_keys, event.key))
       return named_keys[event.key];

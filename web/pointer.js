@@ -105,12 +105,12 @@
       if (text.indexOf(keep) === 0) {
         text = text.slice(keep.length);
       } else {
-        codes.push(8);
+        codes.push.apply(codes, page.named_codes.Backspace);
         text = text.split(keep).join('');
       }
       for (var i = 0; i < text.length; i++) {
         var c = text.charCodeAt(i);
-        if (c === 10) codes.push(13);
+        if (c === 10) codes.push.apply(codes, page.named_codes.Enter);
         else if (c >= 32 && c <= 126) codes.push(c);
       }
       field.value = keep;

@@ -1,6 +1,7 @@
 // Reader of the headless key scripts, one item at a time from a file or text.
 #include "backends/headless/key_script.h"
 #include "platform/key_codes.h"
+#include "platform/key_names.h"
 
 #include <cctype>
 #include <cerrno>
@@ -8,40 +9,6 @@
 #include <cstring>
 
 namespace {
-
-struct named_key {
-    const char* name;
-    int first;  // -1: a one-code key
-    int second;
-};
-
-const named_key named_keys[] = {
-    {"enter", -1, KEY_ENTER},
-    {"esc", -1, KEY_ESC},
-    {"bksp", -1, KEY_BACKSPACE},
-    {"tab", -1, KEY_TAB},
-    {"space", -1, 32},
-    {"up", KEY_EXTENDED, KEY_UP},
-    {"down", KEY_EXTENDED, KEY_DOWN},
-    {"left", KEY_EXTENDED, KEY_LEFT},
-    {"right", KEY_EXTENDED, KEY_RIGHT},
-    {"home", KEY_EXTENDED, KEY_HOME},
-    {"end", KEY_EXTENDED, KEY_END},
-    {"pgup", KEY_EXTENDED, KEY_PGUP},
-    {"pgdn", KEY_EXTENDED, KEY_PGDN},
-    {"ins", KEY_EXTENDED, KEY_INS},
-    {"del", KEY_EXTENDED, KEY_DEL},
-    {"f1", KEY_EXTENDED, KEY_F1},
-    {"f2", KEY_EXTENDED, KEY_F2},
-    {"f3", KEY_EXTENDED, KEY_F3},
-    {"f4", KEY_EXTENDED, KEY_F4},
-    {"f5", KEY_EXTENDED, KEY_F5},
-    {"f6", KEY_EXTENDED, KEY_F6},
-    {"f7", KEY_EXTENDED, KEY_F7},
-    {"f8", KEY_EXTENDED, KEY_F8},
-    {"f9", KEY_EXTENDED, KEY_F9},
-    {"f10", KEY_EXTENDED, KEY_F10},
-};
 
 // Longer names than this inside angle brackets are not names at all.
 constexpr size_t max_name_length = 80;
@@ -120,13 +87,11 @@ long window_key_value(std::string name)
 // say than "bad token") for anything else.
 bool parse_name(const std::string& name, std::deque<script_item>& out, std::string& reason)
 {
-    for (const named_key& k : named_keys) {
-        if (name == k.name) {
-            if (k.first >= 0)
-                out.push_back(key_item(k.first));
-            out.push_back(key_item(k.second));
-            return true;
-        }
+    if (const pc_key* k = pc_key_named(name.c_str())) {
+        if (k->first >= 0)
+            out.push_back(key_item(k->first));
+        out.push_back(key_item(k->second));
+        return true;
     }
     if (name.compare(0, 5, "code:") == 0 && all_digits(name.substr(5))) {
         long v = std::atol(name.c_str() + 5);
