@@ -60,7 +60,8 @@ wait_for() {
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 15 test -s "$tmp/display" || { echo "bench_window_cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY
 
 if [ "$accelerated" = 1 ]; then

@@ -93,7 +93,7 @@ expect_saves "$tmp/eq" "$tmp/run2" "--saves=DIR"
 # relative XDG_DATA_HOME is ignored, as the XDG rules say.
 XDG_DATA_HOME=$tmp/data HOME=$tmp/home1 play_save "$tmp/run3" --saves
 expect_saves "$tmp/data/poker" "$tmp/run3" "--saves with XDG_DATA_HOME"
-XDG_DATA_HOME= HOME=$tmp/home2 play_save "$tmp/run4" --saves --seed 3
+XDG_DATA_HOME="" HOME=$tmp/home2 play_save "$tmp/run4" --saves --seed 3
 expect_saves "$tmp/home2/.local/share/poker" "$tmp/run4" "--saves with HOME only"
 XDG_DATA_HOME=relative HOME=$tmp/home3 play_save "$tmp/run5" --saves
 expect_saves "$tmp/home3/.local/share/poker" "$tmp/run5" "--saves with a relative XDG_DATA_HOME"

@@ -43,8 +43,9 @@ done < <(find src tests tools bench -name node_modules -prune -o \
 if ! "$formatter" --dry-run -Werror "${files[@]}" >"$out" 2>&1; then
     echo "FAIL: not as .clang-format lays them out ($("$formatter" --version)):"
     head -n 40 "$out"
+    # One line, the files' names apart by spaces.
     echo "mend with: clang-format -i" \
-        $(sed -n 's/^\([^: ]*\):[0-9]*:[0-9]*: .*clang-format-violations.*/\1/p' "$out" | sort -u)
+        "$(sed -n 's/^\([^: ]*\):[0-9]*:[0-9]*: .*clang-format-violations.*/\1/p' "$out" | sort -u | tr '\n' ' ')"
     exit 1
 fi
 echo "format check passed: ${#files[@]} files"

@@ -113,7 +113,7 @@ else
         mkdir -p "$tmp/play"
         out=$(cd "$tmp/play" && printf '%s' 'x <enter> 1<enter> <enter> <wait:3000> x
               <down><down><enter> <enter> Pat<enter> <wait:6000> <up><enter> <wait:6000>' |
-              HOME=$tmp/home XDG_DATA_HOME= /usr/games/poker-headless --seed 5 --saves --keys - --transcript -)
+              HOME=$tmp/home XDG_DATA_HOME="" /usr/games/poker-headless --seed 5 --saves --keys - --transcript -)
         grep -q '^text .* "You have ' <<<"$out" && grep -q '"YOU \(WIN\|LOSE\|TIE\)!"' <<<"$out" ||
             fail "the installed game did not play a round"
         grep -q "^end program at " <<<"$(tail -n 1 <<<"$out")" || fail "the installed game did not end by itself"

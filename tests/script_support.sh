@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the shell-driven tests (sourced): failures counted, polling waits,
 # and the start every test of the game's window makes under an X server of its own.
 
@@ -53,7 +54,8 @@ start_xvfb() {
             >"$dir/xvfb.log" 2>&1 &
         xvfb_pid=$!
         if wait_for 15 test -s "$dir/display"; then
-            export DISPLAY=":$(head -n1 "$dir/display")"
+            DISPLAY=":$(head -n1 "$dir/display")"
+            export DISPLAY
             unset WAYLAND_DISPLAY SDL_VIDEODRIVER
             if wait_for 5 eval '[ "$(xdotool getdisplaygeometry 2>/dev/null)" = "${screen/x/ }" ]'; then
                 return 0
@@ -130,7 +132,7 @@ window_test_start() {
     # rightly leaves it alone); this prefix gives the game the signals a
     # terminal would.
     default_signals=()
-    env --default-signal=INT true 2>/dev/null && default_signals=(env --default-signal=INT,TERM)
+    env --default-signal=INT true 2>/dev/null && default_signals=(env "--default-signal=INT,TERM")
 }
 
 window_test_cleanup() {

@@ -40,7 +40,7 @@ find_window() {
 }
 launch_poker() {
     local reset=()
-    env --default-signal=INT true 2>/dev/null && reset=(env --default-signal=INT,TERM)
+    env --default-signal=INT true 2>/dev/null && reset=(env "--default-signal=INT,TERM")
     (cd "$tmp" && exec "${reset[@]}" env POKER_KEY_LOG="$tmp/keys.log" "$poker" \
         >"$tmp/poker.out" 2>&1) &
     poker_pid=$!

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the Wine tests (sourced): a Wine prefix of the build's own, made
 # once, and one Wine server kept up for the whole test so each run starts fast.
 # A test with a window calls wine_ready once its X server is up: the session's
