@@ -1,12 +1,11 @@
 // poker: the game in a window. Opens the window, runs the game, and closes
 // everything cleanly however the game ends.
 #include "access/access.h"
-#include "access/notice.h"
 #include "app/window_flags.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_speech.h"
 #include "backends/sdl/sdl_window.h"
-#include "backends/speech_keys.h"
+#include "backends/window_start.h"
 #include "game.h"
 #include "sound/sound.h"
 #include "trainer/trainer.h"
@@ -61,20 +60,11 @@ int main(int argc, char** argv)
         window.speech_rate = flags.rate;
     service_rate = window.speech_rate;
     service_verbose = flags.verbose;
-    window_settings saved;
-    load_window_settings(saved);
-    access_start(nullptr);
-    narrator_switchable(open_speech_service);
-    narrator_set_level(narration_level_of(saved.verbosity), false);
-    if (flags.speak || saved.speech || screen_reader_running())
-        narrator_set_speaking(true, false);
-    speech_keys_remember = remember_speech;
-    add_window_command_handler(speech_command);
+    start_window_ways_in(flags, open_speech_service, screen_reader_running());
     sdl_sound_start();
     // F10 and Shift+F10: the trainer beside the table.
     trainer_start();
     add_window_command_handler(trainer_window_command);
-    add_notice_hearer([](const char* text) { std::fprintf(stderr, "poker: %s\n", text); });
     status = 0;
     try {
         poker_main();
