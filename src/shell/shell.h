@@ -144,7 +144,7 @@ private:
     bool everything = true;
     bool relaid = true;  // the layout must be worked out again
     int laid_typing = -1;
-    bool laid_bar = false, laid_same = false;
+    bool laid_same = false;
     long last_present = -1000000;
     long clock_now = 0;
     unsigned long shown_generation = 0;

@@ -292,6 +292,48 @@ async function storage_refuses(browser, url) {
   return 'a storage that refuses writes (at once, later): said on the note line, listed in the page, stored with the next save';
 }
 
+// A save the other tab keeps from its folder: the player is told on the note
+// line and by the narrator, "GAME SAVED!" never shows, and the game goes on
+// in the in-game menu.
+async function a_save_held_out(browser, url) {
+  const context = await browser.newContext();
+  const holder = await context.newPage();
+  await holder.goto(url);
+  await files_in_place(holder);
+  await holder.evaluate(() => new Promise((r) => WEB_STORAGE.lock('/poker', r)));
+  const page = await context.newPage();
+  const log = new screen_log();
+  log.watch(page);
+  let at = log.mark();
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', at);
+  await files_in_place(page);
+  await page.evaluate(() => { WEB_STORAGE.WAIT_MS = 1500; });
+  at = log.mark();
+  await press(page, ['Space']);
+  await log.wait_for_text('Start Game', at);
+  at = log.mark();
+  await press(page, ['Enter']);
+  await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+  await round_to_menu(page, log);
+  at = log.mark();
+  await press(page, ['ArrowDown', 'ArrowDown', 'Enter']);
+  await log.wait_for_text('Select slot:', at);
+  // The chooser's short hold of the folder fails first: the save ends there.
+  await press(page, ['Enter']);
+  await page.waitForFunction(() => /Game not saved/.test(document.getElementById('note').textContent),
+                             null, { timeout: 10000 });
+  await log.wait_for_text('Continue', at);
+  assert(!log.texts.slice(at).some((t) => t.text === 'GAME SAVED!'), 'a held-out save showed GAME SAVED!');
+  const said = await page.evaluate(() => Array.from(document.querySelectorAll('#speech-news p, #speech p'),
+                                                      (p) => p.textContent));
+  assert(said.some((l) => /Game not saved/.test(l)), 'the failed save was not said: ' + JSON.stringify(said));
+  const note = await page.evaluate(() => document.getElementById('note').textContent);
+  await holder.evaluate(() => new Promise((r) => WEB_STORAGE.unlock('/poker', r)));
+  await context.close();
+  return 'a save another tab holds out: "' + note + '" on the note line and said, no GAME SAVED!';
+}
+
 // The accessibility tree: the game (an application that takes the keys),
 // the key help, what the game said, and the key bar or its button; no
 // text box or anything else. On a touch screen the bar is there from the start.
@@ -345,6 +387,7 @@ async function main() {
     figures.push(await two_tabs_at_once(browser, url, false));
     figures.push(await two_tabs_at_once(browser, url, true));
     figures.push(await a_tab_holds_for_good(browser, url));
+    figures.push(await a_save_held_out(browser, url));
     for (const seed of [7, 8]) figures.push(await two_tabs_in_turns(browser, url, seed));
     figures.push(await storage_refuses(browser, url));
   } finally {

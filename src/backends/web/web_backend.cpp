@@ -1,6 +1,7 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "access/access.h"
+#include "access/notice.h"
 #include "access/narrator.h"
 #include "app/window_keys.h"
 #include "backends/changed_bands.h"
@@ -26,6 +27,8 @@
 // web_wait_frame, web_wait_files, web_lock_files, web_refresh_files) suspend
 // the program (ASYNCIFY) and resume it from the browser's event loop.
 extern "C" {
+// A notice (a save that failed, and why) on the page's note line for a while.
+void web_notice(const char* text);
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
 void web_trace_clear();
@@ -492,6 +495,7 @@ int main()
     static web_speech speech;
     platform_start(&b);
     access_start(&speech);
+    add_notice_hearer(web_notice);
     web_sound_start();
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.

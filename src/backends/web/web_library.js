@@ -14,6 +14,17 @@ mergeInto(LibraryManager.library, {
                 JSON.stringify(s));
   },
 
+  // The note line says it for eight seconds, unless another notice comes.
+  web_notice: function (text) {
+    var s = '';
+    for (var p = text; HEAPU8[p]; p++) s += String.fromCharCode(HEAPU8[p]);
+    var page = Module.page;
+    if (!page || !page.set_note) return;
+    page.set_note('notice', s);
+    clearTimeout(page.notice_timer);
+    page.notice_timer = setTimeout(function () { page.set_note('notice', ''); }, 8000);
+  },
+
   web_trace_clear: function () {
     console.log('clear');
   },
