@@ -400,7 +400,12 @@ void sdl_window::handle(const SDL_Event& e)
             SDL_ShowCursor(SDL_DISABLE);
         // One-switch play: any key is the switch (held, it presses once).
         if (shell.one_switch()) {
-            if (!e.key.repeat && shell.switch_pressed() == window_command::full_screen)
+            // Shift, Ctrl, Alt and the locks alone are no switch: they come
+            // with the window's own keys (Shift+F11 itself).
+            bool modifier = sym == SDLK_LSHIFT || sym == SDLK_RSHIFT || sym == SDLK_LCTRL ||
+                sym == SDLK_RCTRL || sym == SDLK_LALT || sym == SDLK_RALT || sym == SDLK_LGUI ||
+                sym == SDLK_RGUI || sym == SDLK_CAPSLOCK || sym == SDLK_NUMLOCKCLEAR;
+            if (!modifier && !e.key.repeat && shell.switch_pressed() == window_command::full_screen)
                 set_fullscreen(!is_fullscreen());
             break;
         }

@@ -149,6 +149,14 @@ void win32_window::close()
     timeEndPeriod(1);
 }
 
+// Shift, Ctrl, Alt and the locks alone are no switch: they come with the
+// window's own keys (Shift+F11 itself).
+static bool is_modifier_key(WPARAM w)
+{
+    return w == VK_SHIFT || w == VK_CONTROL || w == VK_MENU || w == VK_LWIN || w == VK_RWIN ||
+        w == VK_CAPITAL || w == VK_NUMLOCK || w == VK_SCROLL;
+}
+
 LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
 {
     // Messages come while CreateWindowExW runs, before it returns the handle.
@@ -200,7 +208,7 @@ LRESULT win32_window::on_message(HWND hwnd, UINT message, WPARAM w, LPARAM l)
             // Alt with a key is the system's (the system menu); F10 and
             // Alt+Enter are the window's above.
             // One-switch play: any key is the switch (held, it presses once).
-            if (message == WM_KEYDOWN && shell.one_switch()) {
+            if (message == WM_KEYDOWN && shell.one_switch() && !is_modifier_key(w)) {
                 if (!(l & (1 << 30)) && shell.switch_pressed() == window_command::full_screen)
                     set_fullscreen(!fullscreen);
                 return 0;
