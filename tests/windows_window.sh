@@ -174,7 +174,7 @@ wait_for 15 shows_table || {
 # The hold phase ignores these, so each key's codes show in the log without
 # changing the screen. The function keys are the window's and send none.
 keys a shift+a Caps_Lock b Caps_Lock Tab BackSpace Up Down Left Right Home End \
-    Prior Next Insert Delete F1 F2 F10 KP_Up KP_Delete alt+Return
+    Prior Next Insert Delete F1 F2 F10 F10 KP_Up KP_Delete alt+Return
 wait_for 10 client_is 1280 1024 || fail "no full screen during the round"
 wait_for 10 shows_table || fail "in full screen the table is not whole"
 keys alt+Return
@@ -211,7 +211,7 @@ for code in ${got#"$expected "}; do
     [ "$code" = 27 ] || { fail "after the first Esc only Esc was sent, got '$got'"; break; }
 done
 commands=$(sed -n 's/^command //p' "$tmp/round.log" | tr '\n' '|')
-want="F1|F2|F10|Alt+Enter or F11|Alt+Enter or F11|F4|F4|Shift+F4|Shift+F4|Shift+F4|F5|F6|F7|F8|F9|Shift+F9|"
+want="F1|F2|F10|F10|Alt+Enter or F11|Alt+Enter or F11|F4|F4|Shift+F4|Shift+F4|Shift+F4|F5|F6|F7|F8|F9|Shift+F9|"
 want+="F10|F10|Shift+F10|Shift+F11|Shift+F11|F12|F12|Shift+F12|Ctrl+F12|Ctrl|Alt+Enter or F11|Alt+Enter or F11|"
 [ "$commands" = "$want" ] || fail "the window's keys: got '$commands', wanted '$want'"
 [ "$(head -n1 "$settings" 2>/dev/null)" = "1000 750 0" ] ||

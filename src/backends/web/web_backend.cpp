@@ -1,8 +1,8 @@
 // The web backend and its entry point: the game in a browser page, its blocking
 // waits turned into browser waits by ASYNCIFY. The page side is web_library.js.
 #include "access/access.h"
-#include "access/notice.h"
 #include "access/narrator.h"
+#include "access/notice.h"
 #include "app/window_keys.h"
 #include "backends/changed_bands.h"
 #include "backends/speech_keys.h"

@@ -9,6 +9,7 @@
 #include "game.h"
 #include "platform/textfile.h"
 #include "sound/sound.h"
+#include "trainer/trainer.h"
 
 #include <shellapi.h>
 
@@ -105,6 +106,9 @@ int main(int, char**)
     service_verbose = flags.verbose;
     start_window_ways_in(flags, open_speech_service, screen_reader_running());
     win32_sound_start();
+    // F10 and Shift+F10: the trainer beside the table.
+    trainer_start();
+    add_window_command_handler(trainer_window_command);
     status = 0;
     try {
         poker_main();

@@ -5,6 +5,7 @@
 #include "backends/win32/win32_speech.h"
 #include "platform/clock.h"
 #include "platform/picture.h"
+#include "trainer/trainer.h"
 
 #include <mmsystem.h>
 
@@ -84,6 +85,9 @@ bool win32_window::open(std::string& why)
     shell.open();
     shell.set_typist(type_code);
     speech_rate = shell.settings().speech_rate;
+    // The trainer's band beside the picture, on as the player left it.
+    trainer_set_on(shell.settings().trainer);
+    shell.set_side_panel(trainer_panel_lines, trainer_panel_generation);
     opening_size size = shell.opening(desk);
     // The frame and title bar count too: a default size steps down to fit them.
     RECT frame {0, 0, 0, 0};
@@ -123,6 +127,7 @@ void win32_window::close()
 {
     if (window && opened) {
         shell.settings().speech_rate = speech_rate;
+        shell.settings().trainer = trainer_on();
         // The size outside full screen and maximising: the placement's own.
         WINDOWPLACEMENT place {};
         place.length = sizeof place;
