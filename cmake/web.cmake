@@ -18,7 +18,7 @@ add_executable(poker-web ${WEB_BACKEND_SOURCES})
 # has no whole archive for Emscripten's linker. poker_app: the window keys'
 # one table.
 target_sources(poker-web PRIVATE ${CMAKE_SOURCE_DIR}/src/shell/shell_c.cpp)
-target_link_libraries(poker-web PRIVATE poker_game poker_shell poker_app poker_sound)
+target_link_libraries(poker-web PRIVATE poker_trainer poker_game poker_shell poker_app poker_sound)
 set_target_properties(poker-web PROPERTIES
   OUTPUT_NAME poker
   SUFFIX .js

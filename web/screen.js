@@ -103,9 +103,16 @@
     var room_w = window.innerWidth, room_h = window.innerHeight - below;
     // The help line keeps its own room below the picture.
     room_h -= help && !page.over ? help.offsetHeight : 0;
+    var upright = window.matchMedia('(orientation: portrait)').matches;
     if (bar && !bar.hidden) {
-      if (window.matchMedia('(orientation: portrait)').matches) room_h -= bar.offsetHeight;
+      if (upright) room_h -= bar.offsetHeight;
       else room_w -= bar.offsetWidth;
+    }
+    // The trainer's panel takes its room beside (or under) the picture.
+    var trainer = document.getElementById('trainer');
+    if (trainer && !trainer.hidden) {
+      if (upright) room_h -= trainer.offsetHeight;
+      else room_w -= trainer.offsetWidth;
     }
     var s = scale(room_w, room_h, ratio);
     // The button in the corner never covers the picture: where the

@@ -12,6 +12,7 @@
 #include "platform/picture.h"
 #include "shell/look.h"
 #include "shell/pacing.h"
+#include "trainer/trainer.h"
 
 #include <emscripten.h>
 
@@ -29,6 +30,9 @@
 extern "C" {
 // A notice (a save that failed, and why) on the page's note line for a while.
 void web_notice(const char* text);
+// The trainer's lines beside the picture ("" while it is off), and whether
+// it is on, for the browser's storage.
+void web_trainer_lines(const char* text, int on);
 int web_trace_enabled();
 void web_trace_text(int x, int y, int colour, int font, int size, const char* text);
 void web_trace_clear();
@@ -103,6 +107,21 @@ public:
     }
 };
 
+// The trainer's panel, handed to the page when its lines may have changed.
+static unsigned long trainer_shown = ~0ul;
+static void show_trainer()
+{
+    unsigned long g = trainer_panel_generation();
+    if (g == trainer_shown)
+        return;
+    trainer_shown = g;
+    std::string text;
+    if (trainer_on())
+        for (const std::string& line : trainer_panel_lines())
+            text += line + "\n";
+    web_trainer_lines(text.c_str(), trainer_on() ? 1 : 0);
+}
+
 class web_backend final : public backend {
 public:
     web_backend()
@@ -138,6 +157,7 @@ public:
 
     void wait_for_key() override
     {
+        show_trainer();
         save_files_if_written();
         if (framebuffer_generation() != presented)
             present();
@@ -448,6 +468,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command)
     }
     if (!run_window_command(c) && c == window_command::say_again)
         narrator_repeat();
+    show_trainer();  // F10 may have turned it on or off
     return page_taken;
 }
 
@@ -468,6 +489,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_speech_key(int function, int shift, int 
     k.ctrl_alone = ctrl_alone != 0;
     speech_command(window_command_for(k));
     return static_cast<int>(narrator_level());
+}
+
+// The trainer as the page kept it from an earlier visit.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_trainer_restore(int on)
+{
+    trainer_set_on(on != 0);
+    show_trainer();
 }
 
 // The whole screen said again: speech switched on by the page's F4.
@@ -496,6 +524,9 @@ int main()
     platform_start(&b);
     access_start(&speech);
     add_notice_hearer(web_notice);
+    // F10 and Shift+F10: the trainer beside the table.
+    trainer_start();
+    add_window_command_handler(trainer_window_command);
     web_sound_start();
     // Nothing here ends the program early: the page simply goes away. So no
     // program_end is ever thrown, and the build leaves exception catching out.

@@ -25,6 +25,10 @@ mergeInto(LibraryManager.library, {
     page.notice_timer = setTimeout(function () { page.set_note('notice', ''); }, 8000);
   },
 
+  web_trainer_lines: function (text, on) {
+    if (Module.page && Module.page.trainer_lines) Module.page.trainer_lines(UTF8ToString(text), on !== 0);
+  },
+
   web_trace_clear: function () {
     console.log('clear');
   },
