@@ -34,3 +34,8 @@ add_test(NAME window_sound
           $<TARGET_FILE:poker> $<TARGET_FILE:cue_scan> $<TARGET_FILE:poker-headless>)
 set_tests_properties(window_sound PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+# A whole game by a (virtual) game controller alone.
+add_test(NAME window_controller_only
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_pad_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_controller_only PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)

@@ -124,6 +124,7 @@ bool sdl_window::open(std::string& why)
     // A game controller is a nicety: without one (or without the subsystem)
     // the game plays as ever. Controllers plugged in arrive as events.
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    attach_test_pad();
     SDL_StartTextInput();
     start_ticks = SDL_GetTicks64();
     return true;

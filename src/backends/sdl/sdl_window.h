@@ -98,6 +98,9 @@ void x11_finish_showing(x11_link& link);
 // Shows these parts of the surface.
 void x11_show(x11_link& link, const SDL_Rect* parts, int n);
 
+// A scripted controller for the window's tests (sdl_test_pad.cpp): only
+// with POKER_TEST_PAD set.
+void attach_test_pad();
 // A controller's button as the shell names it (sdl_keys.cpp); false for
 // another event or a button the game has no use for.
 bool pad_button_of(const SDL_Event& e, pad_button* b);
