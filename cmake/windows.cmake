@@ -16,7 +16,7 @@ file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/backends/win32/*.cpp)
 if(WIN32_SOURCES)
   add_executable(poker WIN32 ${WIN32_SOURCES} ${_rc})
   target_link_libraries(poker PRIVATE poker_trainer poker_game poker_app poker_shell poker_sound)
-  target_link_libraries(poker PRIVATE user32 gdi32 winmm ole32 oleaut32 uuid shell32 sapi)
+  target_link_libraries(poker PRIVATE user32 gdi32 winmm ole32 oleaut32 uuid shell32 sapi xinput9_1_0)
 endif()
 
 # The same sources give the same bytes: no link time in the programs, and a

@@ -73,9 +73,10 @@ done
 for exe in poker.exe poker-headless.exe; do
     file "$tmp/unzipped/$name/$exe" | grep -q 'PE32+ executable.*x86-64' ||
         fail "$exe is not a 64-bit Windows program: $(file "$tmp/unzipped/$name/$exe")"
-    # Nothing to ship beside it: it needs only the system's own DLLs.
+    # Nothing to ship beside it: it needs only the system's own DLLs (XInput 9.1.0
+    # comes with every Windows since Vista).
     deps=$(x86_64-w64-mingw32-objdump -p "$tmp/unzipped/$name/$exe" | sed -n 's/^\tDLL Name: //p' |
-        tr 'A-Z' 'a-z' | grep -v -x -E 'kernel32.dll|user32.dll|gdi32.dll|winmm.dll|ole32.dll|oleaut32.dll|shell32.dll|msvcrt.dll|advapi32.dll|api-ms-win-.*' | tr '\n' ' ')
+        tr 'A-Z' 'a-z' | grep -v -x -E 'kernel32.dll|user32.dll|gdi32.dll|winmm.dll|ole32.dll|oleaut32.dll|shell32.dll|msvcrt.dll|advapi32.dll|xinput9_1_0.dll|api-ms-win-.*' | tr '\n' ' ')
     [ -z "$deps" ] || fail "$exe needs DLLs that do not come with Windows: $deps"
     # Loaded at a random place, its data never run as code.
     traits=$(x86_64-w64-mingw32-objdump -p "$tmp/unzipped/$name/$exe" | tr -s ' \t' ' ')

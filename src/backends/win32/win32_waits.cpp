@@ -19,6 +19,8 @@ DWORD ms_until(long long due, long long now)
 
 // While a note shows, a key wait wakes this often to let it run out.
 constexpr DWORD note_wake_ms = 200;
+// A controller connected: how often a key wait reads it.
+constexpr long pad_look_ms = 30;
 // How often rests look at the queue: while the game only reads the clock
 // (it reads no key before the wait ends), and while it draws and polls keys.
 constexpr long long clock_look_ms = 200, polling_look_ms = 50;
@@ -49,6 +51,8 @@ bool win32_window::take_messages()
         DispatchMessageW(&m);
         any = true;
     }
+    if (poll_pads())
+        any = true;
     return any;
 }
 
@@ -75,6 +79,10 @@ void win32_window::wait_for_key()
         // A note on the note line runs out on its own, and the one switch's
         // light moves on: look again now and then.
         long wake = shell.wake_within_ms();
+        // A controller is read as messages are taken: often enough to feel
+        // at once, seldom enough to cost nothing.
+        if (pads_connected() && (wake <= 0 || wake > pad_look_ms))
+            wake = pad_look_ms;
         bool noting = !shell.note_text(millis()).empty();
         if (wait_messages(wake > 0 ? static_cast<DWORD>(wake) : noting ? note_wake_ms : INFINITE))
             take_messages();

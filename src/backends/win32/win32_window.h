@@ -41,6 +41,9 @@ private:
     void look(long long every_ms);
     void frame_passed();
     void check_closed() const;
+    // Game controllers (win32_pad.cpp): true when a button went down.
+    bool poll_pads();
+    bool pads_connected() const;
 
     // The picture (win32_picture.cpp): the shell draws into a DIB section
     // the size of the client area, and only the parts it drew are copied.
