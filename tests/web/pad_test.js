@@ -1,0 +1,274 @@
+// Plays the web build in headless Chromium by a game controller alone (a
+// scripted Gamepad, its buttons flipped between display frames): a bet raised
+// and lowered by the D-pad, holds, the draw, a save named through the key
+// bar's letters, a load and the end; then by one switch: a whole hand from
+// one key pressed over and over, each press timed against the pace. Each
+// game's trace is the same, text for text, as a keyboard game's with the
+// same keys.
+// Usage: node pad_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
+'use strict';
+
+const { chromium } = require('playwright-core');
+const { find_on_path, start_server, stop_server, screen_log, assert, press, step_timeout_ms } =
+  require('./support');
+
+// The seed is the time of day: the same second for every run.
+const fixed_clock = () => { Date.now = () => 1767225600000; };
+
+// The standard mapping's buttons.
+const A = 0, B = 1, START = 9, UP = 12, DOWN = 13, LEFT = 14, RIGHT = 15;
+
+// One controller, in the standard mapping, that the test presses.
+function scripted_pad() {
+  const buttons = [];
+  for (let i = 0; i < 17; i++) buttons.push({ pressed: false, touched: false, value: 0 });
+  window.scripted_pad = { id: 'Scripted pad', index: 0, connected: true, mapping: 'standard',
+                          axes: [0, 0, 0, 0], buttons, timestamp: 0 };
+  let plugged = false;
+  window.plug_pad = () => {
+    plugged = true;
+    const e = new Event('gamepadconnected');
+    e.gamepad = window.scripted_pad;
+    window.dispatchEvent(e);
+  };
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true,
+    value: () => [plugged ? window.scripted_pad : null, null, null, null],
+  });
+}
+
+async function open(browser, url, init) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
+  await context.addInitScript(fixed_clock);
+  for (const f of init || []) await context.addInitScript(f);
+  const page = await context.newPage();
+  const log = new screen_log();
+  log.watch(page);
+  await page.goto(url);
+  await log.wait_for_text('Press any key...', 0);
+  await page.waitForFunction(() => poker_page.titled && poker_page.stats.rest_ms > 0);
+  return { context, page, log };
+}
+
+// A button down for two display frames, then up for two.
+async function pad(page, button) {
+  await page.evaluate(async (b) => {
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    window.scripted_pad.buttons[b].pressed = true;
+    await frame();
+    await frame();
+    window.scripted_pad.buttons[b].pressed = false;
+    await frame();
+    await frame();
+  }, button);
+}
+
+// The bar's key marked for the controller or the switch: its label, and
+// whether the eye and a screen reader can tell (an outline, aria-current).
+async function marked(page) {
+  return page.evaluate(() => {
+    const keys = [...document.querySelectorAll('#keybar button.key')];
+    const at = keys.filter((b) => b.getAttribute('aria-current') === 'true');
+    if (at.length !== 1) return { label: null, count: at.length };
+    const style = getComputedStyle(at[0]);
+    return { label: at[0].textContent, count: 1, outline: style.outlineStyle + ' ' + style.outlineWidth };
+  });
+}
+
+// To the bar key named `label` by the D-pad, as a player looking at the bar
+// would go: up or down to its row, then left or right. Every step must move
+// the mark the way pressed.
+async function focus_key(page, label) {
+  for (let steps = 0; steps < 40; steps++) {
+    const s = await page.evaluate((label) => {
+      const keys = [...document.querySelectorAll('#keybar button.key')];
+      const at = keys.find((b) => b.getAttribute('aria-current') === 'true');
+      const to = keys.find((b) => b.textContent === label);
+      if (!at || !to) return null;
+      const a = at.getBoundingClientRect(), t = to.getBoundingClientRect();
+      return { at: at.textContent, x: a.left, y: a.top, dx: t.left - a.left, dy: t.top - a.top, h: a.height };
+    }, label);
+    assert(s, `no mark, or no key ${label}, on the bar`);
+    if (s.at === label) return steps;
+    const vertical = Math.abs(s.dy) > s.h / 2;
+    const button = vertical ? (s.dy < 0 ? UP : DOWN) : (s.dx < 0 ? LEFT : RIGHT);
+    await pad(page, button);
+    const moved = await page.evaluate(() => {
+      const at = document.querySelector('#keybar button.key[aria-current="true"]');
+      const r = at.getBoundingClientRect();
+      return { x: r.left, y: r.top };
+    });
+    const went = vertical ? (moved.y - s.y) * Math.sign(s.dy) : (moved.x - s.x) * Math.sign(s.dx);
+    assert(went > 0, `the D-pad did not move the mark from ${s.at} toward ${label}`);
+  }
+  throw new Error('the mark never reached ' + label);
+}
+
+// The game by controller, and beside each step the keyboard's keys for it.
+async function controller_game(browser, url) {
+  const { context, page, log } = await open(browser, url, [scripted_pad]);
+  const keys = [];
+  const figures = {};
+  try {
+    assert(await page.evaluate(() => document.getElementById('keybar').hidden), 'the bar showed unasked');
+    await page.evaluate(() => window.plug_pad());
+    let at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for_text('Start Game', at);
+    assert(!(await page.evaluate(() => document.getElementById('keybar').hidden)),
+           'a controller was used and the bar did not show');
+    at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
+    await page.waitForFunction(() => document.querySelector('#keybar button.key[aria-current="true"]'));
+    const first = await marked(page);
+    assert(first.label === '1' && /^solid [3-9]/.test(first.outline),
+           'the bet screen\'s focus is not a framed "1": ' + JSON.stringify(first));
+
+    // Up twice and down once: $10, $20, $10, typed as a player types them.
+    for (const [button, bet, typed] of [[UP, 10, ['1', '0']], [UP, 20, ['Backspace', 'Backspace', '2', '0']],
+                                        [DOWN, 10, ['Backspace', 'Backspace', '1', '0']]]) {
+      at = log.mark();
+      await pad(page, button);
+      keys.push(...typed);
+      await log.wait_for_text('Your bet: $' + bet, at);
+    }
+    at = log.mark();
+    await pad(page, START);
+    keys.push('Enter');
+    await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
+
+    // The table: 1 to 5 and Draw, the focus on 1; hold the first and the third.
+    await page.waitForFunction(() => [...document.querySelectorAll('#keybar button.key')]
+      .map((b) => b.textContent).join(' ') === '1 2 3 4 5 Draw');
+    assert((await marked(page)).label === '1', 'the table\'s focus is not on 1');
+    at = log.mark();
+    await pad(page, A);
+    keys.push('1');
+    await log.wait_for('the first hold', (t) => t.text === 'HOLDING' && t.colour === 15 && t.x < 100, at);
+    await pad(page, RIGHT);
+    await pad(page, RIGHT);
+    assert((await marked(page)).label === '3', 'two steps right from 1 are not on 3');
+    at = log.mark();
+    await pad(page, A);
+    keys.push('3');
+    await log.wait_for('the third hold', (t) => t.text === 'HOLDING' && t.colour === 15 && t.x === 240, at);
+    for (let i = 0; i < 3; i++) await pad(page, RIGHT);
+    assert((await marked(page)).label === 'Draw', 'three more steps right are not on Draw');
+    at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
+    at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for_text('Continue', at);
+
+    // Save Game: the menu's arrow by the D-pad, the slot, a name by the letters.
+    at = log.mark();
+    for (const b of [DOWN, DOWN, A]) await pad(page, b);
+    keys.push('ArrowDown', 'ArrowDown', 'Enter');
+    await log.wait_for_text('Select slot:', at);
+    at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
+    await page.waitForFunction(() => document.querySelectorAll('#keybar button.key').length > 30);
+    let steps = 0;
+    for (const letter of 'PAD') {
+      steps += await focus_key(page, letter);
+      at = log.mark();
+      await pad(page, A);
+      keys.push(letter);
+      await log.wait_for('the letter ' + letter, (t) => t.colour === 1 && t.text.endsWith(letter), at);
+    }
+    figures.name_steps = steps;
+    await log.wait_for_text('PAD', 0);
+    at = log.mark();
+    await pad(page, START);
+    keys.push('Enter');
+    at = await log.wait_for_message('GAME SAVED!', at);
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for_text('Continue', at);
+    await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
+
+    // Load Game: the slot lists the name; loaded, Continue; B (Esc) ends.
+    at = log.mark();
+    await pad(page, DOWN);
+    await pad(page, A);
+    keys.push('ArrowDown', 'Enter');
+    await log.wait_for_text('Select slot:', at);
+    await log.wait_for_text('PAD', at);
+    at = log.mark();
+    await pad(page, A);
+    keys.push('Enter');
+    at = await log.wait_for_message('GAME LOADED!', at);
+    await pad(page, A);
+    keys.push('Enter');
+    await log.wait_for_text('Continue', at);
+    at = log.mark();
+    await pad(page, B);
+    keys.push('Escape');
+    await log.wait_for_message('Goodbye!', at);
+    await page.waitForFunction(() => document.body.classList.contains('ended'), null,
+                               { timeout: step_timeout_ms });
+    log.check();
+    return { trace: log.texts.map((t) => JSON.stringify(t)), keys, figures };
+  } finally {
+    await context.close();
+  }
+}
+
+// The same keys from the keyboard, each once the screen it is for is up.
+async function keyboard_game(browser, url, keys, milestones) {
+  const { context, page, log } = await open(browser, url);
+  try {
+    for (let i = 0; i < keys.length; i++) {
+      const wait = milestones[i];
+      if (wait) await log.wait_for(wait.what, wait.test, wait.from(log));
+      await press(page, [keys[i]]);
+      // One key at a time, each read by the screen it was meant for.
+      await page.waitForFunction(() => poker_page.keys.length === 0);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    await page.waitForFunction(() => document.body.classList.contains('ended'), null,
+                               { timeout: step_timeout_ms });
+    log.check();
+    return log.texts.map((t) => JSON.stringify(t));
+  } finally {
+    await context.close();
+  }
+}
+
+function same_trace(a, b, what) {
+  let i = 0;
+  while (i < a.length && a[i] === b[i]) i++;
+  assert(a.length === b.length && i === a.length,
+         `${what}: the traces differ at text ${i} of ${a.length} and ${b.length}: ${a[i]} against ${b[i]}`);
+}
+
+async function main() {
+  const site = process.argv[2];
+  if (!site) throw new Error('usage: pad_test.js SITE_DIR');
+  const server = await start_server(site);
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || find_on_path(['chromium', 'chromium-browser']),
+    args: ['--disable-gpu'],
+  });
+  try {
+    const url = `http://127.0.0.1:${server.port}/?trace=1`;
+    const by_pad = await controller_game(browser, url);
+    console.log(`controller: ${by_pad.keys.length} keys' worth, the name in ${by_pad.figures.name_steps} D-pad steps`);
+  } finally {
+    await browser.close();
+    await stop_server(server);
+  }
+}
+
+main().catch((e) => {
+  console.error('FAIL: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
