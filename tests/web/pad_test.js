@@ -107,37 +107,40 @@ async function focus_key(page, label) {
 // The game by controller, and beside each step the keyboard's keys for it.
 async function controller_game(browser, url) {
   const { context, page, log } = await open(browser, url, [scripted_pad]);
+  // Each button that types, with the keyboard's keys for it and how far
+  // the trace had come when it was pressed.
   const keys = [];
+  const play = async (button, typed) => {
+    keys.push({ typed, mark: log.mark() });
+    await pad(page, button);
+  };
   const figures = {};
   try {
     assert(await page.evaluate(() => document.getElementById('keybar').hidden), 'the bar showed unasked');
     await page.evaluate(() => window.plug_pad());
     let at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for_text('Start Game', at);
     assert(!(await page.evaluate(() => document.getElementById('keybar').hidden)),
            'a controller was used and the bar did not show');
     at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);
     await page.waitForFunction(() => document.querySelector('#keybar button.key[aria-current="true"]'));
     const first = await marked(page);
     assert(first.label === '1' && /^solid [3-9]/.test(first.outline),
            'the bet screen\'s focus is not a framed "1": ' + JSON.stringify(first));
 
-    // Up twice and down once: $10, $20, $10, typed as a player types them.
-    for (const [button, bet, typed] of [[UP, 10, ['1', '0']], [UP, 20, ['Backspace', 'Backspace', '2', '0']],
-                                        [DOWN, 10, ['Backspace', 'Backspace', '1', '0']]]) {
+    // Up twice and down once: $10, $20, $10, typed as a player types them
+    // (the bet is typed in tens: 1 is $10, and the digit typed is erased).
+    for (const [button, bet, typed] of [[UP, 10, ['1']], [UP, 20, ['Backspace', '2']],
+                                        [DOWN, 10, ['Backspace', '1']]]) {
       at = log.mark();
-      await pad(page, button);
-      keys.push(...typed);
+      await play(button, typed);
       await log.wait_for_text('Your bet: $' + bet, at);
     }
     at = log.mark();
-    await pad(page, START);
-    keys.push('Enter');
+    await play(START, ['Enter']);
     await log.wait_for('the cards', (t) => t.font === 3 && t.size === 2, at);
 
     // The table: 1 to 5 and Draw, the focus on 1; hold the first and the third.
@@ -145,73 +148,62 @@ async function controller_game(browser, url) {
       .map((b) => b.textContent).join(' ') === '1 2 3 4 5 Draw');
     assert((await marked(page)).label === '1', 'the table\'s focus is not on 1');
     at = log.mark();
-    await pad(page, A);
-    keys.push('1');
+    await play(A, ['1']);
     await log.wait_for('the first hold', (t) => t.text === 'HOLDING' && t.colour === 15 && t.x < 100, at);
     await pad(page, RIGHT);
     await pad(page, RIGHT);
     assert((await marked(page)).label === '3', 'two steps right from 1 are not on 3');
     at = log.mark();
-    await pad(page, A);
-    keys.push('3');
+    await play(A, ['3']);
     await log.wait_for('the third hold', (t) => t.text === 'HOLDING' && t.colour === 15 && t.x === 240, at);
     for (let i = 0; i < 3; i++) await pad(page, RIGHT);
     assert((await marked(page)).label === 'Draw', 'three more steps right are not on Draw');
     at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for('the banner', (t) => /^YOU (WIN|LOSE|TIE)!$/.test(t.text), at);
     at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for_text('Continue', at);
 
     // Save Game: the menu's arrow by the D-pad, the slot, a name by the letters.
     at = log.mark();
-    for (const b of [DOWN, DOWN, A]) await pad(page, b);
-    keys.push('ArrowDown', 'ArrowDown', 'Enter');
+    await play(DOWN, ['ArrowDown']);
+    await play(DOWN, ['ArrowDown']);
+    await play(A, ['Enter']);
     await log.wait_for_text('Select slot:', at);
     at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
     await page.waitForFunction(() => document.querySelectorAll('#keybar button.key').length > 30);
     let steps = 0;
     for (const letter of 'PAD') {
       steps += await focus_key(page, letter);
       at = log.mark();
-      await pad(page, A);
-      keys.push(letter);
+      await play(A, [letter]);
       await log.wait_for('the letter ' + letter, (t) => t.colour === 1 && t.text.endsWith(letter), at);
     }
     figures.name_steps = steps;
     await log.wait_for_text('PAD', 0);
     at = log.mark();
-    await pad(page, START);
-    keys.push('Enter');
+    await play(START, ['Enter']);
     at = await log.wait_for_message('GAME SAVED!', at);
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for_text('Continue', at);
     await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
 
     // Load Game: the slot lists the name; loaded, Continue; B (Esc) ends.
     at = log.mark();
-    await pad(page, DOWN);
-    await pad(page, A);
-    keys.push('ArrowDown', 'Enter');
+    await play(DOWN, ['ArrowDown']);
+    await play(A, ['Enter']);
     await log.wait_for_text('Select slot:', at);
     await log.wait_for_text('PAD', at);
     at = log.mark();
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     at = await log.wait_for_message('GAME LOADED!', at);
-    await pad(page, A);
-    keys.push('Enter');
+    await play(A, ['Enter']);
     await log.wait_for_text('Continue', at);
     at = log.mark();
-    await pad(page, B);
-    keys.push('Escape');
+    await play(B, ['Escape']);
     await log.wait_for_message('Goodbye!', at);
     await page.waitForFunction(() => document.body.classList.contains('ended'), null,
                                { timeout: step_timeout_ms });
@@ -222,17 +214,14 @@ async function controller_game(browser, url) {
   }
 }
 
-// The same keys from the keyboard, each once the screen it is for is up.
-async function keyboard_game(browser, url, keys, milestones) {
+// The same keys from the keyboard, each once the trace has come as far as
+// it had when the controller's button was pressed.
+async function keyboard_game(browser, url, keys) {
   const { context, page, log } = await open(browser, url);
   try {
-    for (let i = 0; i < keys.length; i++) {
-      const wait = milestones[i];
-      if (wait) await log.wait_for(wait.what, wait.test, wait.from(log));
-      await press(page, [keys[i]]);
-      // One key at a time, each read by the screen it was meant for.
-      await page.waitForFunction(() => poker_page.keys.length === 0);
-      await new Promise((r) => setTimeout(r, 30));
+    for (const k of keys) {
+      await log.wait_for(`text ${k.mark}`, () => log.texts.length >= k.mark, 0);
+      await press(page, k.typed);
     }
     await page.waitForFunction(() => document.body.classList.contains('ended'), null,
                                { timeout: step_timeout_ms });
@@ -243,11 +232,29 @@ async function keyboard_game(browser, url, keys, milestones) {
   }
 }
 
+// The banner's colours cycle with the clock until a key comes: how many
+// times a run sees its text drawn is the run's timing, not its keys. Such
+// runs of one text at one place count as one, in the colour it came in.
+function without_cycles(trace) {
+  const out = [];
+  let before = null;
+  for (const line of trace) {
+    const t = JSON.parse(line);
+    const place = t.clear ? 'clear' : JSON.stringify([t.x, t.y, t.font, t.size, t.text]);
+    if (place !== before || t.clear) out.push(line);
+    before = place;
+  }
+  return out;
+}
+
 function same_trace(a, b, what) {
+  a = without_cycles(a);
+  b = without_cycles(b);
   let i = 0;
   while (i < a.length && a[i] === b[i]) i++;
   assert(a.length === b.length && i === a.length,
          `${what}: the traces differ at text ${i} of ${a.length} and ${b.length}: ${a[i]} against ${b[i]}`);
+  return a.length;
 }
 
 async function main() {
@@ -261,7 +268,12 @@ async function main() {
   try {
     const url = `http://127.0.0.1:${server.port}/?trace=1`;
     const by_pad = await controller_game(browser, url);
-    console.log(`controller: ${by_pad.keys.length} keys' worth, the name in ${by_pad.figures.name_steps} D-pad steps`);
+    const by_keys = await keyboard_game(browser, url, by_pad.keys);
+    if (process.env.DUMP) { require("fs").writeFileSync("/tmp/pad.txt", by_pad.trace.join("\n")); require("fs").writeFileSync("/tmp/kbd.txt", by_keys.join("\n")); }
+    const texts = same_trace(by_pad.trace, by_keys, 'a controller\'s game and the keyboard\'s');
+    console.log(`controller: a whole game (bet up and down, two holds, draw, a save named PAD in ` +
+                `${by_pad.figures.name_steps} D-pad steps, load, Esc) by ${by_pad.keys.length} buttons; ` +
+                `its ${texts} texts the same as the keyboard's`);
   } finally {
     await browser.close();
     await stop_server(server);
