@@ -89,7 +89,9 @@
     var buttons = page.bar_buttons ? page.bar_buttons() : [];
     var at = -1;
     if (m && own) at = page.one_switch ? m._shell_switch_lit(now()) : page.pad_used ? m._shell_focus() : -1;
+    // Touched only where it changes: this runs every frame in one-switch play.
     buttons.forEach(function (b, i) {
+      if ((i === at) === b.classList.contains('marked')) return;
       b.classList.toggle('marked', i === at);
       if (i === at) b.setAttribute('aria-current', 'true');
       else b.removeAttribute('aria-current');
