@@ -8,6 +8,7 @@
 #include "round/round.h"
 #include "shell/pad.h"
 #include "shell/shell.h"
+#include "shell/shell_c.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +387,90 @@ TEST(Pad, AControllerHoldsByTheBar)
         shell.pad(pad_button::start);
         EXPECT_EQ(typed_by_shell, (codes {'2', '4', 13}));
     });
+}
+
+// The page's way to the same rules (shell_c.h): the focus kept over the bar
+// laid out for a controller, moved over the page's own key places, the codes
+// and commands left for the page, and the switch's light at its pace.
+TEST(Pad, ThePagesExportsPlayByTheSameRules)
+{
+    enum { other, menu, bet, hand };
+    enum { up, down, left, right, a };
+    auto typed = [] {
+        codes c;
+        for (int k = 0; shell_typed(k) != -2; k++)
+            c.push_back(shell_typed(k));
+        return c;
+    };
+    // The table's holds, the focus on the first; a bar laid out again stays.
+    ASSERT_EQ(shell_lay_out_for(1280, 960, 0, 1, 0, hand, 1, 0), 6);
+    EXPECT_EQ(shell_focus(), 0);
+    EXPECT_EQ(shell_pad(right), 0);
+    EXPECT_EQ(shell_focus(), 1);
+    EXPECT_EQ(typed(), codes {});
+    shell_lay_out_for(1280, 960, 0, 1, 0, hand, 1, 0);
+    EXPECT_EQ(shell_pad(a), 0);
+    EXPECT_EQ(typed(), codes {'2'});
+    EXPECT_EQ(shell_pad(99), 0);
+    EXPECT_EQ(typed(), codes {});
+    // Where the page puts the keys in a column, down steps to the next.
+    for (int i = 0; i < 6; i++)
+        shell_set_key_box(i, 0, i * 50, 40, 40);
+    shell_pad(down);
+    EXPECT_EQ(shell_focus(), 2);
+
+    // The bet's bar: a new bar, the focus on 1. Right to the first row's end
+    // (Enter), down to the second row, right to its end (Full screen: the
+    // page's command), back three to Same bet (its own code, -1).
+    ASSERT_EQ(shell_lay_out_for(1280, 960, 0, 1, 1, bet, 1, 0), 19);
+    EXPECT_EQ(shell_focus(), 0);
+    for (int i = 0; i < 15; i++)
+        shell_pad(right);
+    EXPECT_STREQ(shell_key_label(shell_focus()), "Enter");
+    shell_pad(a);
+    EXPECT_EQ(typed(), codes {13});
+    shell_pad(down);
+    for (int i = 0; i < 10; i++)
+        shell_pad(right);
+    EXPECT_STREQ(shell_key_label(shell_focus()), "Full screen");
+    EXPECT_EQ(shell_pad(a), static_cast<int>(window_command::full_screen));
+    EXPECT_EQ(typed(), codes {});
+    for (int i = 0; i < 3; i++)
+        shell_pad(left);
+    EXPECT_STREQ(shell_key_label(shell_focus()), "Same bet");
+    shell_pad(a);
+    EXPECT_EQ(typed(), codes {-1});
+
+    // One switch on a menu: each of Up, Down, Enter, Esc lit 1.5 s from the
+    // layout's first call, round again; a press takes the lit key, none
+    // within half a second of it; the light starts again from Up.
+    ASSERT_EQ(shell_lay_out_for(1280, 960, 0, 1, 0, menu, 0, 1), 4);
+    EXPECT_EQ(shell_focus(), -1);
+    shell_switch_pace(100);  // under the least: kept at 1.5 s
+    const struct {
+        int at, lit;
+    } light[] = {{10000, 0}, {11499, 0}, {11500, 1}, {13000, 2}, {14999, 3}, {16000, 0}};
+    for (const auto& l : light)
+        EXPECT_EQ(shell_switch_lit(l.at), l.lit) << l.at;
+    EXPECT_EQ(shell_switch_press(13100), 0);
+    EXPECT_EQ(typed(), codes {13});
+    EXPECT_EQ(shell_switch_press(13599), 0);
+    EXPECT_EQ(typed(), codes {});
+    EXPECT_EQ(shell_switch_lit(14599), 0);
+    EXPECT_EQ(shell_switch_lit(14600), 1);
+    shell_switch_press(14600);
+    EXPECT_EQ(typed(), (codes {0, 80}));
+    // At another pace; a screen that waits for any key: Go on alone.
+    shell_switch_pace(700);
+    ASSERT_EQ(shell_lay_out_for(1280, 960, 0, 1, 0, other, 0, 1), 1);
+    EXPECT_STREQ(shell_key_label(0), "Go on");
+    EXPECT_EQ(shell_switch_lit(20000), 0);
+    shell_switch_press(20000);
+    EXPECT_EQ(typed(), codes {13});
+    ASSERT_EQ(shell_lay_out_for(1280, 960, 0, 1, 0, menu, 0, 1), 4);
+    EXPECT_EQ(shell_switch_lit(21000), 0);
+    EXPECT_EQ(shell_switch_lit(21700), 1);
+    shell_switch_pace(1500);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@
     3: function () { page.next_look(); },
     4: function () { page.toggle_contrast(); },
     5: function () { page.toggle_calm(); },
+    6: function () { page.toggle_one_switch(); },
   };
 
   // A window command by its number (a key of the key bar): done as a window key is.

@@ -3,7 +3,8 @@
 // Its parts, one subject a script: screen.js draws and fits the picture,
 // look.js keeps its look (sharp, smooth, scan lines),
 // waits.js suspends the game, keys.js and pointer.js turn key presses and
-// presses on the picture into key codes, speech.js speaks, storage.js holds
+// presses on the picture into key codes, pad.js plays by a game controller
+// or one switch, speech.js speaks, storage.js holds
 // what the saved games' storage tells the page, loader.js loads the game.
 'use strict';
 

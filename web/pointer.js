@@ -152,7 +152,10 @@
       });
       bar.classList.toggle('letters', keys.length > 30);
       if (!bar.hidden) page.fit();
+      if (page.bar_changed) page.bar_changed();
     }
+    // The keys' buttons, in the order of the keys (pad.js marks the focused one).
+    page.bar_buttons = function () { return game_keys; };
     page.bar_keys = function (keys) {
       if (JSON.stringify(keys) === JSON.stringify(shown_keys)) return;
       shown_keys = keys;
@@ -187,8 +190,12 @@
       if (!yes && document.activeElement === field) field.blur();
       if (!at_start) page.fit();
     }
-    shown(coarse, true);
+    shown(coarse || bar_wanted, true);
+    // A controller or one switch brings the bar (pad.js).
+    page.show_bar = function () { if (bar.hidden) shown(true); };
   }
+  var bar_wanted = false;
+  page.show_bar = function () { bar_wanted = true; };
   if (coarse) build();
   else page.when_titled(build);
 })();

@@ -2,12 +2,24 @@
 #include "shell/shell_c.h"
 #include "access/access.h"
 #include "shell/pacing.h"
+#include "shell/pad.h"
 #include "shell/placement.h"
+
+#include <vector>
 
 namespace {
 
 shell_layout last;
 int last_look = 0;
+
+// The controller's focus and the switch's light, over the bar last laid out
+// for them (its size and first label tell another bar).
+pad_focus focus;
+switch_scan scan;
+int users_keys = -1;
+const char* users_first = nullptr;
+bool light_anew = false;
+std::vector<int> typed;
 
 int rect_part(const shell_rect& r, int what)
 {
@@ -27,6 +39,22 @@ int rect_part(const shell_rect& r, int what)
 
 look look_of(int l) { return l == 1 ? look::smooth : l == 2 ? look::scan_lines : look::sharp; }
 
+press_screen screen_of(int s)
+{
+    switch (s) {
+    case 1:
+        return press_screen::menu;
+    case 2:
+        return press_screen::bet;
+    case 3:
+        return press_screen::hand;
+    case 4:
+        return press_screen::name;
+    default:
+        return press_screen::other;
+    }
+}
+
 press_typing_kind typing_of(int t)
 {
     return t == 1 ? press_types_digits : t == 2 ? press_types_name : press_types_nothing;
@@ -36,6 +64,28 @@ const bar_key* key_of(int i)
 {
     return i >= 0 && i < static_cast<int>(last.keys.size()) ? &last.keys[static_cast<size_t>(i)]
                                                             : nullptr;
+}
+
+// Bar key i pressed by the controller or the switch: its codes join typed
+// (Same bet as -1, which the caller expands when it is read), or its
+// command is returned.
+int take_key(int i)
+{
+    const bar_key* k = key_of(i);
+    if (!k)
+        return 0;
+    if (k->command != window_command::none)
+        return static_cast<int>(k->command);
+    typed.insert(typed.end(), k->codes, k->codes + k->count);
+    return 0;
+}
+
+void light_if_new(long now_ms)
+{
+    if (!light_anew)
+        return;
+    light_anew = false;
+    scan.restart(static_cast<int>(last.keys.size()), now_ms);
 }
 
 }  // namespace
@@ -129,6 +179,70 @@ SHELL_C_API int shell_press_key(int i)
     for (int j = 0; j < k->count; j++)
         press_type(k->codes[j]);
     return 0;
+}
+
+SHELL_C_API int shell_lay_out_for(int width, int height, int l, int bar_shown, int typing,
+                                  int screen, int pad, int one_switch)
+{
+    last_look = l;
+    bar_users users {pad != 0, one_switch != 0};
+    last = lay_out_window(width, height, look_of(l), bar_shown != 0, typing_of(typing),
+                          screen_of(screen), users);
+    int n = static_cast<int>(last.keys.size());
+    const char* first = n ? last.keys[0].label : nullptr;
+    if (n != users_keys || first != users_first) {
+        users_keys = n;
+        users_first = first;
+        focus.key = users.pad && n ? 0 : -1;
+        light_anew = true;
+    }
+    return n;
+}
+
+SHELL_C_API int shell_screen_now(void) { return static_cast<int>(press_screen_now()); }
+
+SHELL_C_API void shell_set_key_box(int i, int x, int y, int w, int h)
+{
+    if (i >= 0 && i < static_cast<int>(last.keys.size()))
+        last.keys[static_cast<size_t>(i)].box = shell_rect {x, y, w, h};
+}
+
+SHELL_C_API int shell_pad(int button)
+{
+    typed.clear();
+    if (button < 0 || button > static_cast<int>(pad_button::right_shoulder))
+        return 0;
+    pad_result r = pad_press(static_cast<pad_button>(button), press_screen_now(), last.keys, focus);
+    typed = r.codes;
+    if (r.bar_key >= 0)
+        return take_key(r.bar_key);
+    return static_cast<int>(r.command);
+}
+
+SHELL_C_API int shell_focus(void) { return key_of(focus.key) ? focus.key : -1; }
+
+SHELL_C_API int shell_typed(int k)
+{
+    return k >= 0 && k < static_cast<int>(typed.size()) ? typed[static_cast<size_t>(k)] : -2;
+}
+
+SHELL_C_API void shell_switch_pace(int pace_ms)
+{
+    if (pace_ms >= 500 && pace_ms <= 10000)
+        scan.pace_ms = pace_ms;
+}
+
+SHELL_C_API int shell_switch_lit(int now_ms)
+{
+    light_if_new(now_ms);
+    return scan.lit(now_ms);
+}
+
+SHELL_C_API int shell_switch_press(int now_ms)
+{
+    typed.clear();
+    light_if_new(now_ms);
+    return take_key(scan.press(now_ms));
 }
 
 SHELL_C_API int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone)

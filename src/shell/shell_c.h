@@ -45,6 +45,38 @@ SHELL_C_API int shell_same_bet_live(void);
 // still waiting) and returns 0, or returns its window command for the caller.
 SHELL_C_API int shell_press_key(int i);
 
+// A game controller and one switch (pad.h), for the page. As shell_lay_out,
+// for a screen of this kind (press_screen as an int: 0 other, 1 menu, 2 bet,
+// 3 hand, 4 name) and who the bar serves (pad, one_switch 0/1): the table's
+// holds for a controller, every screen's keys for one switch. A bar unlike
+// the one laid out for them before puts the controller's focus on its first
+// key and starts the switch's light again there.
+SHELL_C_API int shell_lay_out_for(int width, int height, int look, int bar_shown, int typing,
+                                  int screen, int pad, int one_switch);
+// The kind of screen that waits now (press_screen_now()), as above.
+SHELL_C_API int shell_screen_now(void);
+// Key i where the caller drew it (its own pixels): the focus moves as the
+// eye sees the keys.
+SHELL_C_API void shell_set_key_box(int i, int x, int y, int w, int h);
+// A controller's button (pad_button as an int, up 0 .. right_shoulder 11)
+// on the screen now shown, over the last layout's keys. Returns the window
+// command for the caller to run (0 none); the codes to type wait in
+// shell_typed.
+SHELL_C_API int shell_pad(int button);
+// The key the controller's focus stands on (-1 none).
+SHELL_C_API int shell_focus(void);
+// The codes the last shell_pad or shell_switch_press left to type, in order:
+// code k (0..255, -1 Same bet), -2 past the last. Typed by the caller, after
+// what it typed before.
+SHELL_C_API int shell_typed(int k);
+// One-switch play: each key lit for pace_ms (500 .. 10000); the key lit at
+// now_ms; the switch pressed at now_ms, as shell_pad returns (nothing
+// within the guard of the last press). A new bar lights from its first key
+// at the first of these calls after its layout.
+SHELL_C_API void shell_switch_pace(int pace_ms);
+SHELL_C_API int shell_switch_lit(int now_ms);
+SHELL_C_API int shell_switch_press(int now_ms);
+
 // The calm rule (pacing.h): 1 when a picture may be shown now.
 SHELL_C_API int shell_may_present(int now_ms, int last_present_ms, int calm, int changing_alone);
 // The look after `look` (F3), and the look's name for the settings ("sharp").

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test as CTest runs it: builds the web version into BUILD_DIR, then
 # plays it in headless Chromium, with a keyboard, in each look, in two tabs, with sound cues, as a
-# phone, and as a player with a screen reader or low vision would (access_test.js). Usage: run.sh BUILD_DIR
+# phone, by a game controller and by one switch (pad_test.js), and as a player with a screen reader or
+# low vision would (access_test.js). Usage: run.sh BUILD_DIR
 # Outside CI it exits 77 (skipped) with a message when emscripten, Chromium,
 # Node.js or the npm packages are missing; in CI (CI=true) a missing piece fails.
 set -euo pipefail
@@ -36,4 +37,5 @@ node "$here/shell_test.js" "$out/site"
 node "$here/sound_test.js" "$out/site"
 node "$here/trainer_test.js" "$out/site"
 node "$here/first_key_test.js" "$out/site"
+node "$here/pad_test.js" "$out/site"
 exec node "$here/touch_test.js" "$out/site"

@@ -60,9 +60,10 @@ void web_present(const std::uint32_t* rgba, int first_row, int rows, int left, i
 void web_program_ended();
 // One utterance for the page's live regions; interrupt: a new screen.
 void web_speak(const char* text, int assertive, int interrupt);
-// What the screen that waits for a key takes typed (press.h's press_typing_kind),
-// when it differs from the last one told: the key bar's keys follow it.
-void web_bar_typing(int typing);
+// What the screen that waits for a key takes typed (press.h's press_typing_kind)
+// and what kind of screen it is (access.h's press_screen), when either
+// differs from the last told: the key bar's keys follow them.
+void web_bar_typing(int typing, int screen);
 }
 
 namespace {
@@ -172,6 +173,8 @@ public:
         if (emscripten_get_now() - last_yield_ms < run_ms)
             return;
         save_files_if_written();
+        // A screen that polls for its key (the banner) has a bar too.
+        tell_typing();
         unsigned long generation = framebuffer_generation();
         bool drew = generation != generation_at_turn;
         if (generation != presented && web_frame_due() && calm_allows())
@@ -207,6 +210,7 @@ public:
             return;
         }
         save_files_if_written();
+        tell_typing();
         web_wait_frame();
         if (framebuffer_generation() != presented && calm_allows())
             present();
@@ -324,10 +328,12 @@ private:
     void tell_typing()
     {
         int typing = press_typing_now();
-        if (typing == told_typing)
+        int screen = static_cast<int>(press_screen_now());
+        if (typing == told_typing && screen == told_screen)
             return;
         told_typing = typing;
-        web_bar_typing(typing);
+        told_screen = screen;
+        web_bar_typing(typing, screen);
     }
 
     void set_palette(const unsigned int* rgb)
@@ -391,6 +397,7 @@ private:
     bool calm = false;
     double last_present_ms = 0;
     int told_typing = -1;
+    int told_screen = -1;
     const unsigned int* palette_in_use = nullptr;
     // RGBA of two pixels side by side, by first | second << 4.
     std::uint64_t pair_palette[256];
@@ -427,6 +434,7 @@ enum page_command {
     page_next_look = 3,
     page_high_contrast = 4,
     page_calm = 5,
+    page_one_switch = 6,
 };
 
 extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command);
@@ -463,6 +471,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int web_run_window_command(int command)
         return page_high_contrast;
     case window_command::calm:
         return page_calm;
+    case window_command::one_switch:
+        return page_one_switch;
     default:
         break;
     }

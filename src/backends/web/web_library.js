@@ -233,19 +233,10 @@ mergeInto(LibraryManager.library, {
     Module.page.speak(UTF8ToString(text), assertive !== 0, interrupt !== 0);
   },
 
-  // The key bar's keys for the screen, from the shell's rules (shell_c.h):
-  // their labels, the codes they type (-1: Same bet) and their window
-  // commands. A screen that takes no typing keeps the digits' keys, which
-  // hold cards and move the menus' arrows.
-  web_bar_typing: function (typing) {
-    var n = _shell_lay_out(1280, 1920, 0, 1, typing === 0 ? 1 : typing);
-    var keys = [];
-    for (var i = 0; i < n; i++) {
-      var codes = [];
-      for (var k = 0, c; (c = _shell_key_code(i, k)) !== -2; k++) codes.push(c);
-      keys.push({ label: UTF8ToString(_shell_key_label(i)), codes: codes, command: _shell_key(i, 5) });
-    }
-    Module.page.bar_keys(keys);
+  // The screen waiting now: what it takes typed and what kind it is; the
+  // page's key bar follows them (web/pad.js, from the shell's rules).
+  web_bar_typing: function (typing, screen) {
+    Module.page.bar_for(typing, screen);
   },
 
   web_program_ended: function () {
