@@ -202,7 +202,8 @@
   window.addEventListener('gamepaddisconnected', function (event) {
     if (event.gamepad) delete held[event.gamepad.index];
   });
-  if (controllers().length) start_polling();
+  // One already there (a page opened again): asked once the title is up.
+  page.when_titled(function () { if (controllers().length) start_polling(); });
 
   // --- One switch: Shift+F11 (keys.js), remembered; the pace from the
   // address (?switch_ms=2500, remembered too), 1.5 s unless told.
