@@ -273,14 +273,18 @@ async function one_switch_setting(browser, url) {
       assert(said.includes(label), `"${label}" was lit and not said: ` + JSON.stringify(said.slice(-8)));
 
     // Remembered: a reload plays by one switch again once the title is up.
+    at = log.mark();
     await page.reload();
-    await log.wait_for_text('Press any key...', log.mark());
+    await log.wait_for_text('Press any key...', at);
     await page.waitForFunction(() => poker_page.titled && poker_page.one_switch &&
       document.querySelector('#keybar button.key[aria-current="true"]'));
     await press(page, ['Shift+F11']);
     const off = await page.evaluate(() => ({ stored: localStorage.getItem('poker-one-switch'),
-                                              marked: document.querySelectorAll('#keybar [aria-current]').length }));
-    assert(off.stored === '0' && off.marked === 0, 'Shift+F11 did not end one-switch play: ' + JSON.stringify(off));
+                                              marked: document.querySelectorAll('#keybar [aria-current]').length,
+                                              hidden: document.getElementById('keybar').hidden }));
+    // The bar goes as it came: nothing else asked for it here.
+    assert(off.stored === '0' && off.marked === 0 && off.hidden,
+           'Shift+F11 did not end one-switch play: ' + JSON.stringify(off));
     // The keys are the game's again: Down moves the arrow, as it never would by one switch.
     at = log.mark();
     await press(page, ['Space']);
