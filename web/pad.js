@@ -144,7 +144,7 @@
     }
     if (!page.pad_used) {
       page.pad_used = true;
-      page.show_bar();
+      page.show_bar(true);
       lay_out();
     }
     var before = m._shell_focus();
@@ -202,13 +202,15 @@
   window.addEventListener('gamepaddisconnected', function (event) {
     if (event.gamepad) delete held[event.gamepad.index];
   });
-  if (controllers().length) start_polling();
+  // One already there (a page opened again): asked once the title is up.
+  page.when_titled(function () { if (controllers().length) start_polling(); });
 
   // --- One switch: Shift+F11 (keys.js), remembered; the pace from the
   // address (?switch_ms=2500, remembered too), 1.5 s unless told.
   var one_switch_key = 'poker-one-switch', pace_key = 'poker-switch-ms';
   var pace_ms = 1500;
   var scanning = false;
+  var brought_bar = false;  // one switch showed the bar
 
   function scan() {
     if (!page.one_switch || page.over) {
@@ -224,7 +226,10 @@
     var m = game();
     page.one_switch = on;
     if (m) m._shell_switch_pace(pace_ms);
-    if (on) page.show_bar();
+    // The bar as the player had it before, once one switch is over.
+    if (on) brought_bar = page.show_bar(true) || brought_bar;
+    else if (brought_bar && !page.pad_used) page.show_bar(false);
+    if (!on) brought_bar = false;
     lay_out();
     if (on && !scanning) {
       scanning = true;

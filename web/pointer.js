@@ -191,11 +191,20 @@
       if (!at_start) page.fit();
     }
     shown(coarse || bar_wanted, true);
-    // A controller or one switch brings the bar (pad.js).
-    page.show_bar = function () { if (bar.hidden) shown(true); };
+    // A controller or one switch brings the bar, and one switch ended takes
+    // it away again (pad.js): true when it came or went.
+    page.show_bar = function (yes) {
+      if (bar.hidden !== yes) return false;
+      shown(yes);
+      return true;
+    };
   }
   var bar_wanted = false;
-  page.show_bar = function () { bar_wanted = true; };
+  page.show_bar = function (yes) {
+    var changed = bar_wanted !== yes;
+    bar_wanted = yes;
+    return changed;
+  };
   if (coarse) build();
   else page.when_titled(build);
 })();

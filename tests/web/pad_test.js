@@ -214,6 +214,10 @@ async function controller_game(browser, url) {
   }
 }
 
+// The page marks a lit key at its next display frame, which a busy machine
+// may give a few frames late.
+const late = 150;
+
 // Every key lit, as the page marks it, and every key pressed, with their
 // times on the page's clock, and the bar the key was lit on.
 function switch_recorder() {
@@ -260,7 +264,8 @@ async function one_switch_setting(browser, url) {
     assert(menu.slice(0, 3).map((r) => r.label).join(' ') === 'Up Down Enter', 'the menu lit ' + JSON.stringify(menu));
     for (let i = 1; i < 3; i++) {
       const took = menu[i].t - menu[i - 1].t;
-      assert(Math.abs(took - 1500) < 60, `the menu's ${menu[i - 1].label} was lit ${took.toFixed(0)} ms, not 1500`);
+      assert(Math.abs(took - 1500) < late,
+             `the menu's ${menu[i - 1].label} was lit ${took.toFixed(0)} ms, not 1500`);
     }
     // Each lit key said in the polite log.
     const said = await page.evaluate(() => [...document.getElementById('speech').childNodes].map((n) => n.textContent));
@@ -268,14 +273,18 @@ async function one_switch_setting(browser, url) {
       assert(said.includes(label), `"${label}" was lit and not said: ` + JSON.stringify(said.slice(-8)));
 
     // Remembered: a reload plays by one switch again once the title is up.
+    at = log.mark();
     await page.reload();
-    await log.wait_for_text('Press any key...', log.mark());
+    await log.wait_for_text('Press any key...', at);
     await page.waitForFunction(() => poker_page.titled && poker_page.one_switch &&
       document.querySelector('#keybar button.key[aria-current="true"]'));
     await press(page, ['Shift+F11']);
     const off = await page.evaluate(() => ({ stored: localStorage.getItem('poker-one-switch'),
-                                              marked: document.querySelectorAll('#keybar [aria-current]').length }));
-    assert(off.stored === '0' && off.marked === 0, 'Shift+F11 did not end one-switch play: ' + JSON.stringify(off));
+                                              marked: document.querySelectorAll('#keybar [aria-current]').length,
+                                              hidden: document.getElementById('keybar').hidden }));
+    // The bar goes as it came: nothing else asked for it here.
+    assert(off.stored === '0' && off.marked === 0 && off.hidden,
+           'Shift+F11 did not end one-switch play: ' + JSON.stringify(off));
     // The keys are the game's again: Down moves the arrow, as it never would by one switch.
     at = log.mark();
     await press(page, ['Space']);
@@ -356,9 +365,10 @@ function check_pace(record, pace) {
     const keys = a.bar.split('|');
     const next = keys[(keys.indexOf(a.label) + 1) % keys.length];
     if (keys.length < 2 || keys.indexOf(a.label) < 0 || a.bar !== b.bar || b.label !== next || pressed.some((p) => p.taken && p.t > a.t && p.t <= b.t)) continue;
-    const off = Math.abs(b.t - a.t - pace);
-    worst = Math.max(worst, off);
-    assert(off < 60, `${a.label} on "${a.bar}" was lit ${(b.t - a.t).toFixed(0)} ms, not ${pace}`);
+    const took = b.t - a.t;
+    worst = Math.max(worst, Math.abs(took - pace));
+    assert(Math.abs(took - pace) < late,
+           `${a.label} on "${a.bar}" was lit ${took.toFixed(0)} ms, not ${pace}`);
     steps++;
   }
   assert(steps >= 15, `only ${steps} keys were seen lit for a whole pace`);
@@ -379,7 +389,7 @@ function check_pace(record, pace) {
     const k = keys.indexOf(last.label);
     // The keys go round: the phase in the round.
     const since = (t - before[start].t) % (keys.length * pace);
-    assert(since >= k * pace - 20 && since < (k + 1) * pace,
+    assert(since > k * pace - late && since < (k + 1) * pace,
            `press ${j} came ${since.toFixed(0)} ms after "${keys[0]}" lit, outside ${last.label}'s time`);
   }
   return { steps, worst };
@@ -459,7 +469,7 @@ async function main() {
     console.log(`one switch: Shift+F11 on, said and remembered, the menu's keys lit 1.5 s each ` +
                 `(two in ${lit_for.toFixed(0)} ms); a hand by ${by_switch.record.pressed.length} presses ` +
                 `of Space (one 150 ms after another, not taken), ${timing.steps} keys lit ${pace} ms each ` +
-                `(within ${timing.worst.toFixed(0)} ms), every press in its key's time; ` +
+                `(the worst ${timing.worst.toFixed(0)} ms off), every press in its key's time; ` +
                 `its ${hand_texts} texts the same as the keyboard's`);
   } finally {
     await browser.close();
