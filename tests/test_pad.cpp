@@ -225,6 +225,15 @@ TEST(Pad, TheBetScreenTakesTheSteppedCodes)
     EXPECT_EQ(bet, 100.0f);
 }
 
+// The zones the table names while holds are chosen: each card, and the
+// dealer's side that draws.
+void name_the_tables_zones()
+{
+    for (int i = 1; i <= 5; i++)
+        press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
+    press_zone(0, 230, 639, 479, 13);
+}
+
 TEST(Pad, TheScreenKindComesFromWhatItNames)
 {
     run_function("", [] {
@@ -232,9 +241,7 @@ TEST(Pad, TheScreenKindComesFromWhatItNames)
         press_rows(100, 30, 4);
         EXPECT_EQ(press_screen_now(), press_screen::menu);
         press_clear();
-        for (int i = 1; i <= 5; i++)
-            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
-        press_zone(0, 230, 639, 479, 13);
+        name_the_tables_zones();
         EXPECT_EQ(press_screen_now(), press_screen::hand);
         press_clear();
         press_typing(press_types_name);
@@ -306,6 +313,21 @@ TEST(Pad, TheBarOfEachScreenForEachPlayer)
 std::vector<int> typed_by_shell;
 void note_typed(int code) { typed_by_shell.push_back(code); }
 
+// A window's shell drawing into a 1280 x 1200 buffer, its codes noted.
+struct shell_on_a_buffer {
+    shell_on_a_buffer()
+    {
+        shell.open();
+        shell.set_typist(note_typed);
+        pixel_target t;
+        t.pixels = pixels.data();
+        t.width = 1280, t.height = 1200, t.pitch = 1280;
+        shell.set_target(t);
+    }
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(1280 * 1200);
+    window_shell shell;
+};
+
 // One-switch play in the window's shell: the bar's keys lit in turn at the
 // pace, a press taking the lit key (and none within half a second of the
 // last), on a menu and then on the table.
@@ -313,14 +335,8 @@ TEST(Pad, OneSwitchPlayTakesTheLitKey)
 {
     setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
     run_function("", [] {
-        window_shell shell;
-        shell.open();
-        shell.set_typist(note_typed);
-        std::vector<std::uint32_t> pixels(1280 * 1200);
-        pixel_target t;
-        t.pixels = pixels.data();
-        t.width = 1280, t.height = 1200, t.pitch = 1280;
-        shell.set_target(t);
+        shell_on_a_buffer window;
+        window_shell& shell = window.shell;
         shell_rect parts[shell_most_parts];
         press_rows(100, 30, 4);  // a menu
         shell.run(window_command::one_switch, 0);
@@ -344,9 +360,7 @@ TEST(Pad, OneSwitchPlayTakesTheLitKey)
         EXPECT_EQ(typed_by_shell, codes {});
         // On the table: five holds and Draw, lit in turn from the first.
         press_clear();
-        for (int i = 1; i <= 5; i++)
-            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
-        press_zone(0, 230, 639, 479, 13);
+        name_the_tables_zones();
         long now = 10 * pace;
         shell.dirty(now);
         shell.draw(now, parts, shell_most_parts);
@@ -366,17 +380,9 @@ TEST(Pad, AControllerHoldsByTheBar)
 {
     setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
     run_function("", [] {
-        window_shell shell;
-        shell.open();
-        shell.set_typist(note_typed);
-        std::vector<std::uint32_t> pixels(1280 * 1200);
-        pixel_target t;
-        t.pixels = pixels.data();
-        t.width = 1280, t.height = 1200, t.pitch = 1280;
-        shell.set_target(t);
-        for (int i = 1; i <= 5; i++)
-            press_zone(i * 100 - 60, 15, i * 100 + 25, 200, '0' + i);
-        press_zone(0, 230, 639, 479, 13);
+        shell_on_a_buffer window;
+        window_shell& shell = window.shell;
+        name_the_tables_zones();
         typed_by_shell.clear();
         shell.pad(pad_button::right);
         EXPECT_EQ(shell.highlighted(), 1);
