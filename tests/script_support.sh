@@ -141,6 +141,8 @@ window_test_cleanup() {
         [ -n "${!name:-}" ] && kill "${!name}" 2>/dev/null
     done
     wait 2>/dev/null
+    # KEEP_TMP=1 keeps the folder, to read what a failing run left.
+    [ -n "${KEEP_TMP:-}" ] && { echo "kept $tmp"; return; }
     rm -rf "$tmp"
 }
 

@@ -39,3 +39,8 @@ add_test(NAME window_controller_only
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_pad_test.sh $<TARGET_FILE:poker>)
 set_tests_properties(window_controller_only PROPERTIES
   SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS "window;slow" RESOURCE_LOCK x_server)
+# A whole game by one switch, by ear: speech says each lit key.
+add_test(NAME window_one_switch
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_switch_test.sh $<TARGET_FILE:poker>)
+set_tests_properties(window_one_switch PROPERTIES
+  SKIP_RETURN_CODE 77 TIMEOUT 240 LABELS "window;slow" RESOURCE_LOCK x_server)
