@@ -1,8 +1,9 @@
 // Plays the web build in headless Chromium by a game controller alone (a
 // scripted Gamepad, its buttons flipped between display frames): a bet raised
 // and lowered by the D-pad, holds, the draw, a save named through the key
-// bar's letters, a load and the end; then by one switch: a whole hand from
-// one key pressed over and over, each press timed against the pace. Each
+// bar's letters, a load and the end; then by one switch: a whole game, a
+// save named too, from one key pressed over and over, each press timed
+// against the pace. Each
 // game's trace is the same, text for text, as a keyboard game's with the
 // same keys.
 // Usage: node pad_test.js SITE_DIR   (CHROMIUM=path overrides the browser)
@@ -296,9 +297,10 @@ async function one_switch_setting(browser, url) {
   }
 }
 
-// A hand by one switch, Space alone, at a pace of 700 ms: each key pressed
-// once the page lights it; a second press 150 ms after one is not taken.
-async function one_switch_hand(browser, url, pace) {
+// A whole game by one switch, Space alone, at a pace of 700 ms: a hand, a
+// save named AB letter by letter, a load and the end; each key pressed once
+// the page lights it; a second press 150 ms after one is not taken.
+async function one_switch_game(browser, url, pace) {
   const { context, page, log } = await open(browser, url + '&switch_ms=' + pace, [switch_recorder]);
   const keys = [];
   try {
@@ -310,13 +312,14 @@ async function one_switch_hand(browser, url, pace) {
       const t = await page.evaluate(() => window.switch_record.pressed[window.switch_record.pressed.length - 1]);
       presses.push({ t, taken });
     };
-    // The key wanted lit, and half a second gone since the last press taken.
+    // The key wanted lit, and half a second gone since the last press taken;
+    // a save name's Enter comes round after some forty keys.
     const take = async (label, typed) => {
       const last = presses.filter((p) => p.taken).map((p) => p.t).pop() || -1e6;
       await page.waitForFunction(([l, last]) => {
         const at = document.querySelector('#keybar button.key[aria-current="true"]');
         return at && at.textContent === l && performance.now() - last > 520;
-      }, [label, last], { timeout: step_timeout_ms, polling: 5 });
+      }, [label, last], { timeout: step_timeout_ms + 45 * pace, polling: 5 });
       keys.push({ typed, mark: log.mark() });
       await space(true);
     };
@@ -343,7 +346,44 @@ async function one_switch_hand(browser, url, pace) {
     at = log.mark();
     await take('Go on', ['Enter']);
     await log.wait_for_text('Continue', at);
-    await new Promise((r) => setTimeout(r, 300));
+
+    // Save Game: the arrow down twice, the slot, the name letter by letter.
+    at = log.mark();
+    await take('Down', ['ArrowDown']);
+    await take('Down', ['ArrowDown']);
+    await take('Enter', ['Enter']);
+    await log.wait_for_text('Select slot:', at);
+    at = log.mark();
+    await take('Enter', ['Enter']);
+    await log.wait_for('the money preview', (t) => t.x === 295 && t.colour === 1, at);
+    for (const letter of 'AB') {
+      at = log.mark();
+      await take(letter, [letter]);
+      await log.wait_for('the letter ' + letter, (t) => t.colour === 1 && t.text.endsWith(letter), at);
+    }
+    at = log.mark();
+    await take('Enter', ['Enter']);
+    at = await log.wait_for_message('GAME SAVED!', at);
+    await take('Go on', ['Enter']);
+    await log.wait_for_text('Continue', at);
+    await page.waitForFunction(() => poker_page.stats.saves > 0 && !poker_page.saving);
+
+    // Load Game: the slot lists the name; loaded, Continue; Esc ends.
+    at = log.mark();
+    await take('Down', ['ArrowDown']);
+    await take('Enter', ['Enter']);
+    await log.wait_for_text('Select slot:', at);
+    await log.wait_for_text('AB', at);
+    at = log.mark();
+    await take('Enter', ['Enter']);
+    at = await log.wait_for_message('GAME LOADED!', at);
+    await take('Go on', ['Enter']);
+    await log.wait_for_text('Continue', at);
+    at = log.mark();
+    await take('Esc', ['Escape']);
+    await log.wait_for_message('Goodbye!', at);
+    await page.waitForFunction(() => document.body.classList.contains('ended'), null,
+                               { timeout: step_timeout_ms });
     log.check();
     const record = await page.evaluate(() => ({
       lit: window.switch_record.lit.map((r) => ({ t: r.t, label: r.label, bar: r.bar })) }));
@@ -462,15 +502,16 @@ async function main() {
 
     const lit_for = await one_switch_setting(browser, url);
     const pace = 700;
-    const by_switch = await one_switch_hand(browser, url, pace);
+    const by_switch = await one_switch_game(browser, url, pace);
     const timing = check_pace(by_switch.record, pace);
-    const switch_keys = await keyboard_game(browser, url, by_switch.keys, false);
-    const hand_texts = same_trace(by_switch.trace, switch_keys, 'a one-switch hand and the keyboard\'s');
+    const switch_keys = await keyboard_game(browser, url, by_switch.keys, true);
+    const game_texts = same_trace(by_switch.trace, switch_keys, 'a one-switch game and the keyboard\'s');
     console.log(`one switch: Shift+F11 on, said and remembered, the menu's keys lit 1.5 s each ` +
-                `(two in ${lit_for.toFixed(0)} ms); a hand by ${by_switch.record.pressed.length} presses ` +
+                `(two in ${lit_for.toFixed(0)} ms); a whole game (a hand, a save named AB, load, Esc) by ` +
+                `${by_switch.record.pressed.length} presses ` +
                 `of Space (one 150 ms after another, not taken), ${timing.steps} keys lit ${pace} ms each ` +
                 `(the worst ${timing.worst.toFixed(0)} ms off), every press in its key's time; ` +
-                `its ${hand_texts} texts the same as the keyboard's`);
+                `its ${game_texts} texts the same as the keyboard's`);
   } finally {
     await browser.close();
     await stop_server(server);
