@@ -48,3 +48,11 @@ set_tests_properties(windows_saves PROPERTIES
   FIXTURES_REQUIRED windows_programs
   RESOURCE_LOCK wine_prefix
   SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;slow;nosan")
+
+# A whole game by one switch (Space alone) in the Windows window.
+add_test(NAME windows_one_switch
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_switch.sh ${_windows_dir} ${_wine_prefix})
+set_tests_properties(windows_one_switch PROPERTIES
+  FIXTURES_REQUIRED windows_programs
+  RESOURCE_LOCK "wine_prefix;x_server"
+  SKIP_RETURN_CODE 77 TIMEOUT 300 LABELS "wine;window;slow;nosan")
