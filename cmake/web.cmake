@@ -57,7 +57,7 @@ target_link_options(poker-web PRIVATE
   # The shell's rules the page asks (shell_c.h): the key bar's keys for each
   # screen, the controller's and the one switch's presses over them, and the
   # layout the page's test runs the shell's table through.
-  "-sEXPORTED_FUNCTIONS=[_main,_shell_lay_out,_shell_picture,_shell_bar,_shell_note,_shell_key,_shell_key_label,_shell_key_code,_shell_key_at,_shell_lay_out_for,_shell_screen_now,_shell_set_key_box,_shell_pad,_shell_focus,_shell_typed,_shell_switch_pace,_shell_switch_lit,_shell_switch_press]"
+  "-sEXPORTED_FUNCTIONS=[_main,_shell_lay_out,_shell_picture,_shell_bar,_shell_note,_shell_key,_shell_key_label,_shell_key_code,_shell_key_at,_shell_lay_out_for,_shell_screen_now,_shell_set_key_box,_shell_pad,_shell_pad_note,_shell_focus,_shell_typed,_shell_switch_pace,_shell_switch_lit,_shell_switch_press]"
   # Names the functions for the split below (poker.js.symbols); the code stays the same.
   --emit-symbol-map)
 

@@ -395,6 +395,54 @@ TEST(Pad, AControllerHoldsByTheBar)
     });
 }
 
+// The buttons named as the controller in hand labels them (the words
+// printed on an Xbox pad, a PlayStation one and a Nintendo Pro controller),
+// on the note line when a controller first plays, not again for the next
+// press of the same one, and anew for one of another kind. The page's
+// export gives the same words.
+TEST(Pad, TheButtonsAreNamedAsTheControllerLabelsThem)
+{
+    const struct {
+        pad_style style;
+        std::vector<std::string> words;
+    } cases[] = {
+        {pad_style::plain, {"A presses", "B is Esc", "Start is Enter", "LB says", "RB changes"}},
+        {pad_style::playstation,
+         {"Cross presses", "Circle is Esc", "Options is Enter", "L1 says", "R1 changes"}},
+        {pad_style::nintendo_by_label,
+         {"A presses", "B is Esc", "+ is Enter", "L says", "R changes"}},
+        {pad_style::nintendo_by_place,
+         {"B presses", "A is Esc", "+ is Enter", "L says", "R changes"}},
+    };
+    for (const auto& c : cases) {
+        std::string note = pad_buttons_note(c.style);
+        for (const auto& w : c.words)
+            EXPECT_NE(note.find(w), std::string::npos) << note << " lacks " << w;
+        EXPECT_EQ(std::string(shell_pad_note(static_cast<int>(c.style))), note);
+    }
+    EXPECT_EQ(std::string(shell_pad_note(99)), pad_buttons_note(pad_style::plain));
+
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    run_function("", [] {
+        shell_on_a_buffer window;
+        window_shell& shell = window.shell;
+        name_the_tables_zones();
+        const std::string ps = pad_buttons_note(pad_style::playstation);
+        shell.pad_in_hand(pad_style::playstation);
+        shell.dirty(1000);
+        shell.pad(pad_button::right);
+        EXPECT_EQ(shell.note_text(1000), ps);
+        // Gone after its time, and not back for the same controller.
+        shell.dirty(1000 + note_shown_ms + 1);
+        shell.pad(pad_button::right);
+        EXPECT_EQ(shell.note_text(1000 + note_shown_ms + 1), "");
+        // Another kind plays: its own names.
+        shell.pad_in_hand(pad_style::plain);
+        shell.pad(pad_button::left);
+        EXPECT_EQ(shell.note_text(1000 + note_shown_ms + 1), pad_buttons_note(pad_style::plain));
+    });
+}
+
 // The page's way to the same rules (shell_c.h): the focus kept over the bar
 // laid out for a controller, moved over the page's own key places, the codes
 // and commands left for the page, and the switch's light at its pace.

@@ -134,8 +134,17 @@
     });
   }
 
+  // How a controller labels its buttons (pad.h's pad_style), by what its
+  // name tells: the standard mapping hands the buttons over by place.
+  function style_of(id) {
+    if (/054c|playstation|dualshock|dualsense/i.test(id || '')) return 1;
+    if (/057e|nintendo|pro controller|joy-con/i.test(id || '')) return 3;
+    return 0;
+  }
+  var told_style = -1;
+
   // --- A controller: one button pressed (pad.h's pad_button as a number).
-  function pad_press(button) {
+  function pad_press(button, id) {
     var m = game();
     if (!m || page.over) return;
     if (page.one_switch) {
@@ -146,6 +155,17 @@
       page.pad_used = true;
       page.show_bar(true);
       lay_out();
+    }
+    // Its buttons named, the first time a controller of its kind plays.
+    var style = style_of(id);
+    if (style !== told_style) {
+      told_style = style;
+      var said = '';
+      for (var p = m._shell_pad_note(style); m.HEAPU8[p]; p++) said += String.fromCharCode(m.HEAPU8[p]);
+      page.set_note('pad', said);
+      clearTimeout(page.pad_note_timer);
+      page.pad_note_timer = setTimeout(function () { page.set_note('pad', ''); }, 6000);
+      page.speak(said, false, false);
     }
     var before = m._shell_focus();
     if (own && page.bar_buttons) send_boxes(m);
@@ -187,7 +207,7 @@
       for (var j = 0; j < is.length; j++) {
         if (!is[j] || was[j] || !Object.prototype.hasOwnProperty.call(pad_buttons, j)) continue;
         if (page.one_switch) switch_press();
-        else pad_press(pad_buttons[j]);
+        else pad_press(pad_buttons[j], p.id);
       }
     });
     window.requestAnimationFrame(poll);

@@ -122,6 +122,25 @@ pad_result pad_press(pad_button b, press_screen screen, const std::vector<bar_ke
     return r;
 }
 
+const char* pad_buttons_note(pad_style s)
+{
+    switch (s) {
+    case pad_style::playstation:
+        return "Controller: Cross presses the framed key, Circle is Esc, Options is Enter, "
+               "L1 says the table again, R1 changes the look";
+    case pad_style::nintendo_by_label:
+        return "Controller: A presses the framed key, B is Esc, + is Enter, "
+               "L says the table again, R changes the look";
+    case pad_style::nintendo_by_place:
+        return "Controller: B presses the framed key, A is Esc, + is Enter, "
+               "L says the table again, R changes the look";
+    case pad_style::plain:
+        break;
+    }
+    return "Controller: A presses the framed key, B is Esc, Start is Enter, "
+           "LB says the table again, RB changes the look";
+}
+
 void switch_scan::restart(int keys, long now_ms)
 {
     count = keys;

@@ -27,6 +27,21 @@ enum class pad_button {
     right_shoulder,  // the next look
 };
 
+// How the controller in hand labels its buttons, where the system can tell.
+// Nintendo's A and B sit where the others' B and A do: SDL hands them over
+// by label, the page's standard mapping by place.
+enum class pad_style {
+    plain,  // A, B, Start, LB, RB (XInput's and most others')
+    playstation,
+    nintendo_by_label,
+    nintendo_by_place,
+};
+
+// What the buttons do, in the names the controller in hand gives them: told
+// on the note line and said when a controller first plays, and again when
+// one of another kind does.
+const char* pad_buttons_note(pad_style s);
+
 // What a button does: codes for the game's key queue, a bar key to press
 // (its codes or its command, as a click on it would), or a window command.
 struct pad_result {

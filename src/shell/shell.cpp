@@ -384,6 +384,11 @@ window_command window_shell::pad(pad_button b)
         pad_used = true;
         relaid = true;
     }
+    if (told_hand != static_cast<int>(hand)) {
+        told_hand = static_cast<int>(hand);
+        notes.show(pad_buttons_note(hand), clock_now);
+        narrator_announce(pad_buttons_note(hand));
+    }
     if (have_target && needs_relay())
         relay();
     pad_result r = pad_press(b, press_screen_now(), placed.keys, focus);

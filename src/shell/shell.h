@@ -80,6 +80,9 @@ public:
     // keys lit one after another; a press of any key, button or click the
     // backend hands to switch_pressed takes the lit key.
     bool one_switch() const { return kept.one_switch; }
+    // The kind of controller the next pad() comes from; its buttons' names
+    // are told the first time it plays.
+    void pad_in_hand(pad_style s) { hand = s; }
     window_command switch_pressed();
     // The bar key the controller's focus or the switch's light is on (-1).
     int highlighted() const;
@@ -135,6 +138,8 @@ private:
     note_line notes;
     bool pointer = false;
     bool pad_used = false;
+    pad_style hand = pad_style::plain;
+    int told_hand = -1;  // the controller kind whose buttons were last told
     pad_focus focus;
     switch_scan scan;
     int laid_screen = -1;

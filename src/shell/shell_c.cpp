@@ -219,6 +219,13 @@ SHELL_C_API int shell_pad(int button)
     return static_cast<int>(r.command);
 }
 
+SHELL_C_API const char* shell_pad_note(int style)
+{
+    if (style < 0 || style > static_cast<int>(pad_style::nintendo_by_place))
+        style = 0;
+    return pad_buttons_note(static_cast<pad_style>(style));
+}
+
 SHELL_C_API int shell_focus(void) { return key_of(focus.key) ? focus.key : -1; }
 
 SHELL_C_API int shell_typed(int k)

@@ -63,6 +63,9 @@ SHELL_C_API void shell_set_key_box(int i, int x, int y, int w, int h);
 // command for the caller to run (0 none); the codes to type wait in
 // shell_typed.
 SHELL_C_API int shell_pad(int button);
+// What the buttons do, named as a controller of kind `style` (pad.h's
+// pad_style as a number) labels them (static text).
+SHELL_C_API const char* shell_pad_note(int style);
 // The key the controller's focus stands on (-1 none).
 SHELL_C_API int shell_focus(void);
 // The codes the last shell_pad or shell_switch_press left to type, in order:

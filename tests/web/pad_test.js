@@ -124,6 +124,9 @@ async function controller_game(browser, url) {
     await log.wait_for_text('Start Game', at);
     assert(!(await page.evaluate(() => document.getElementById('keybar').hidden)),
            'a controller was used and the bar did not show');
+    // Its buttons named on the note line, as this kind of controller labels them.
+    await page.waitForFunction(() => document.getElementById('note').textContent
+      .includes('Controller: A presses the framed key, B is Esc, Start is Enter'));
     at = log.mark();
     await play(A, ['Enter']);
     await log.wait_for('the bet screen', (t) => t.text.startsWith('Your money: $'), at);

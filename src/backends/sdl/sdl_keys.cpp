@@ -110,6 +110,25 @@ bool pad_button_of(const SDL_Event& e, pad_button* b)
     return false;
 }
 
+pad_style pad_style_of(SDL_JoystickID which)
+{
+    SDL_GameController* c = SDL_GameControllerFromInstanceID(which);
+    switch (c ? SDL_GameControllerGetType(c) : SDL_CONTROLLER_TYPE_UNKNOWN) {
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5:
+        return pad_style::playstation;
+    // SDL hands Nintendo's face buttons over by their labels unless told not to.
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+        return SDL_GetHintBoolean(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, SDL_TRUE)
+            ? pad_style::nintendo_by_label
+            : pad_style::nintendo_by_place;
+    default:
+        return pad_style::plain;
+    }
+}
+
 void log_press(int x, int y, int n)
 {
     if (FILE* log = key_log()) {

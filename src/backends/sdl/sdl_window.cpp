@@ -427,7 +427,10 @@ void sdl_window::handle(const SDL_Event& e)
         break;
     case SDL_CONTROLLERBUTTONDOWN: {
         pad_button b;
-        if (pad_button_of(e, &b) && shell.pad(b) == window_command::full_screen)
+        if (!pad_button_of(e, &b))
+            break;
+        shell.pad_in_hand(pad_style_of(e.cbutton.which));
+        if (shell.pad(b) == window_command::full_screen)
             set_fullscreen(!is_fullscreen());
         break;
     }

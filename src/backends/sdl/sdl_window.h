@@ -104,6 +104,8 @@ void attach_test_pad();
 // A controller's button as the shell names it (sdl_keys.cpp); false for
 // another event or a button the game has no use for.
 bool pad_button_of(const SDL_Event& e, pad_button* b);
+// How the controller that sent a button labels its buttons, as far as SDL knows it.
+pad_style pad_style_of(SDL_JoystickID which);
 // Keys (sdl_keys.cpp): pushes the console codes one event stands for.
 void push_keys_for(const SDL_Event& e);
 // A key down as the window's own keys see it (window_keys.h); false for a
