@@ -12,7 +12,7 @@
 # highest beside them.
 # Usage: bench_windows_cpu.sh [WINDOWS_BUILD_DIR [LINUX_POKER]]
 #   (default build-windows and build/poker; a Wine prefix of its own in the
-#   former; BENCH_TURNS sets the turns, 3 unless set)
+#   former; BENCH_TURNS sets the turns, 5 unless set)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(realpath "${1:-build-windows}")
@@ -43,13 +43,13 @@ wine_ready "$dir/bench-wineprefix" || exit 1
 ours() {
     local p found=""
     for p in $(pgrep -f "$1"); do
-        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && found=$p
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && found=$p
     done
     echo "$found"
 }
 server_pid=$(ours wineserver)
 [ -n "$server_pid" ] || { echo "bench_windows_cpu: no Wine server for $WINEPREFIX" >&2; exit 1; }
-turns=${BENCH_TURNS:-3}
+turns=${BENCH_TURNS:-5}
 
 # Both windows open at 640 x 480, whatever a player's last run left.
 export XDG_CONFIG_HOME=$tmp/config
@@ -144,6 +144,30 @@ play() {
     game_pid=""
 }
 
+# How often the Windows window's picture reaches X in the banner, counted in
+# Wine's own trace of its window surfaces over one more play to the banner
+# (its CPU is not measured: the trace costs some). Wine hands a window's
+# drawing to X only when the program looks for input, and had shown the
+# banner 16 times a second where the Linux window shows it at each frame.
+shown_a_second() {
+    local a b
+    (cd "$tmp/saves" && WINEDEBUG=+bitblt exec wine "$dir/poker.exe" >/dev/null 2>"$tmp/trace") &
+    wait_for 30 find_window || { echo "bench_windows_cpu: no windows window" >&2; exit 1; }
+    game_pid=$(ours 'poker\.exe')
+    sleep 2
+    keys space Return 1 Return
+    sleep 1
+    keys Return
+    sleep 2.5
+    a=$(grep -c x11drv_surface_flush "$tmp/trace")
+    sleep 3
+    b=$(grep -c x11drv_surface_flush "$tmp/trace")
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    wait_for 5 eval '! find_window' || true
+    game_pid=""
+    shown=$(((b - a) / 3))
+}
+
 # Percent of one core of a total over its wall time.
 percent() { awk -v ns="$1" -v ms="$2" 'BEGIN { printf "%.3f", (ms > 0 ? 100 * ns / 1e6 / ms : 0) }'; }
 # After a turn, one line a phase in $tmp/PHASE.turns: Linux game and with X,
@@ -180,12 +204,16 @@ medians() {
 report() {
     local what=$1 phase=$2 goal=${3:-}
     read -r lg la wg wa _ _ _ <<<"$(medians <"$tmp/$phase.turns")"
-    read -r raw _ lo hi <<<"$(awk '{ print $2, ($2 > 0 ? $4 / $2 : 0) }' "$tmp/$phase.turns" | medians)"
-    read -r less _ _ _ <<<"$(awk '{ own = $4 - $5; print $2, ($2 > 0 ? (own > 0 ? own : 0) / $2 : 0) }' "$tmp/$phase.turns" | medians)"
+    read -r _ raw lo hi <<<"$(awk '{ print $2, ($2 > 0 ? $4 / $2 : 0) }' "$tmp/$phase.turns" | medians)"
+    read -r _ less _ _ <<<"$(awk '{ own = $4 - $5; print $2, ($2 > 0 ? (own > 0 ? own : 0) / $2 : 0) }' "$tmp/$phase.turns" | medians)"
     awk -v what="$what" -v lg="$lg" -v la="$la" -v wg="$wg" -v wa="$wa" -v raw="$raw" -v lo="$lo" \
         -v hi="$hi" -v less="$less" -v goal="$goal" 'BEGIN {
-        printf "%-33s Linux game %5.2f%%, with X %5.2f%%; Windows game %5.2f%%, with Wine and X %5.2f%%: raw %.2fx (turns %.2f-%.2fx)%s; less Wine at rest %.2fx\n",
-            what, lg, la, wg, wa, raw, lo, hi, goal == "" ? "" : ", goal <= " goal "x", less
+        printf "%-33s Linux game %5.2f%%, with X %5.2f%%; Windows game %5.2f%%, with Wine and X %5.2f%%",
+            what, lg, la, wg, wa
+        # Waiting for a key the Linux window costs nothing: no ratio to speak of.
+        if (goal == "") { printf "\n"; exit }
+        printf ": raw %.2fx (turns %.2f-%.2fx), goal <= %sx: %s; less Wine at rest %.2fx\n",
+            raw, lo, hi, goal, (raw <= goal ? "met" : "missed"), less
     }'
 }
 
@@ -196,6 +224,7 @@ for turn in $(seq "$turns"); do
     record
     echo "turn $turn of $turns done" >&2
 done
+shown_a_second
 read -r server_rest rest _ _ <<<"$(medians <"$tmp/rest.turns")"
 read -r linux_clock _ <<<"$(awk '{ print $2 }' "$tmp/clock.turns" | medians)"
 echo "window: 640x480, the same X server, under Wine $(wine --version 2>/dev/null); medians of $turns turns"
@@ -205,3 +234,4 @@ report "waiting for a key (title screen)" key
 report "the dealer's wait (a busy wait)" clock 1.5
 report "flashing banner" banner 1.5
 report "broke screen" broke 1.5
+echo "the banner's pictures reaching X: Windows $shown a second (Wine's trace), Linux one a display frame"
