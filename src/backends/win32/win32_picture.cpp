@@ -88,9 +88,9 @@ void win32_window::present()
 // to X only when the program looks for input (PeekMessage on an empty queue,
 // a wait for messages), or 50 ms after the drawing began: the banner came
 // 16 times a second, not at each frame. GetAsyncKeyState looks for input
-// there without a call to Wine's server (its answer is kept 50 ms), where a
-// PeekMessage would make one; on Windows, which shows what is drawn on its
-// own, nothing is asked.
+// too, and calls Wine's server once in 50 ms at most (it keeps its answer),
+// where each PeekMessage calls it; on Windows, which shows what is drawn on
+// its own, nothing is asked.
 void win32_window::show_now()
 {
     if (under_wine)
