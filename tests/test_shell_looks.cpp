@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +168,57 @@ TEST(ShellLooks, TheNoteLineSaysWhatThePictureCannot)
     EXPECT_EQ(shell.note_text(20 + note_shown_ms + 1),
               "The game could not be saved: the disk is full");
     shell.run(window_command::next_look, 10);
+    clear_notice_hearers();
+}
+
+// At 640 x 480 the note line lies over the picture's top rows. A change far
+// below it is sent alone while no note shows (an empty line there covers
+// nothing); with a note showing, the note goes again over the new picture.
+TEST(ShellLooks, AChangeIsSentWithTheNoteLineOnlyWhenANoteShows)
+{
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    window_shell shell;
+    shell.open();
+    std::vector<std::uint32_t> pixels(640 * 480);
+    pixel_target t;
+    t.pixels = pixels.data();
+    t.width = 640, t.height = 480, t.pitch = 640;
+    shell.set_target(t);
+    cleardevice();
+    shell_rect parts[shell_most_parts];
+    ASSERT_EQ(shell.draw(0, parts, shell_most_parts), 1);  // whole, the first time
+    const shell_rect note = shell.layout().note;
+    ASSERT_GT(note.h, 0);
+    ASSERT_LT(note.y + note.h, 200);
+    auto sent = [&](long now, int colour) {
+        setfillstyle(SOLID_FILL, colour);
+        bar(300, 300, 340, 320);
+        std::vector<shell_rect> out;
+        EXPECT_TRUE(shell.dirty(now));
+        int n = shell.draw(now, parts, shell_most_parts);
+        for (int i = 0; i < n; i++)
+            out.push_back(parts[i]);
+        return out;
+    };
+    auto covers_note = [&](const shell_rect& r) {
+        return r.x == note.x && r.y == note.y && r.w == note.w && r.h == note.h;
+    };
+    std::vector<shell_rect> quiet = sent(20, WHITE);
+    ASSERT_EQ(quiet.size(), 1u);
+    EXPECT_FALSE(covers_note(quiet[0]));
+    EXPECT_LE(quiet[0].y, 300);
+    EXPECT_GE(quiet[0].y + quiet[0].h, 321);
+    EXPECT_LT(quiet[0].h, 100);
+    tell_notice("The game could not be saved: the disk is full");
+    sent(30, BLUE);
+    std::vector<shell_rect> noted = sent(40, WHITE);
+    EXPECT_EQ(std::count_if(noted.begin(), noted.end(), covers_note), 1);
+    // The note's yellow letters stand over the picture.
+    bool yellow = false;
+    for (int y = note.y; y < note.y + note.h; y++)
+        for (int x = note.x; x < note.x + note.w; x++)
+            yellow = yellow || pixels[static_cast<size_t>(y * 640 + x)] == 0xFFFF55;
+    EXPECT_TRUE(yellow);
     clear_notice_hearers();
 }
 

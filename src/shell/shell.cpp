@@ -318,7 +318,8 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
         if (band.h > 0)
             parts[n++] = band;
     }
-    bool note_touched = n > 0 && note_over_picture;
+    // An empty note line over the picture covers nothing: no need to send it.
+    bool note_touched = n > 0 && note_over_picture && !notes.text_at(now_ms).empty();
     if (all || notes.stale(now_ms) || note_touched) {
         draw_note();
         parts[n++] = placed.note;

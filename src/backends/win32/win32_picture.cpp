@@ -70,14 +70,31 @@ void win32_window::present()
     // Drawn whole: a new size or a new layout, worth a line in the key log.
     if (n == 1 && parts[0].w == client_w && parts[0].h == client_h)
         log_client_due = true;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < n; i++) {
         BitBlt(window_dc, parts[i].x, parts[i].y, parts[i].w, parts[i].h, memory_dc, parts[i].x,
                parts[i].y, SRCCOPY);
+        // Each part on its own: the broke screen's two, far apart, would
+        // otherwise go to X as the box around both.
+        show_now();
+    }
     if (log_client_due) {
         log_client_due = false;
         log_client();
     }
     frame_passed();
+}
+
+// Wine keeps what is drawn on a window in a surface of its own and hands it
+// to X only when the program looks for input (PeekMessage on an empty queue,
+// a wait for messages), or 50 ms after the drawing began: the banner came
+// 16 times a second, not at each frame. GetAsyncKeyState looks for input
+// too, and calls Wine's server once in 50 ms at most (it keeps its answer),
+// where each PeekMessage calls it; on Windows, which shows what is drawn on
+// its own, nothing is asked.
+void win32_window::show_now()
+{
+    if (under_wine)
+        GetAsyncKeyState(0);
 }
 
 // An expose: what the DIB holds, brought up to date first.

@@ -60,6 +60,9 @@ bool win32_window::open(std::string& why)
     start_count = count.QuadPart;
     // Waits of a millisecond or two keep the clock's ticks and the frames on time.
     timeBeginPeriod(1);
+    // Wine's own ntdll says so: its window surfaces are shown only when asked.
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    under_wine = ntdll && GetProcAddress(ntdll, "wine_get_version");
 
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc {};

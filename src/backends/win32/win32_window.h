@@ -52,6 +52,7 @@ private:
     void paint(HDC dc, const RECT& area);
     bool fetch_target();
     void drop_target();
+    void show_now();
     void log_client();
 
     void set_fullscreen(bool on);
@@ -67,6 +68,7 @@ private:
     HGDIOBJ old_bitmap = nullptr;
     int client_w = 0, client_h = 0;
     bool log_client_due = false;  // the client area is to be noted in the key log
+    bool under_wine = false;      // its window surface reaches X only when asked (show_now)
     long long counter_hz = 1, start_count = 0;
     long long frame_us = 1000000 / 60;  // one display frame; 60 Hz unless the display says
     long long next_frame = 0;           // microseconds: when the next present is due
