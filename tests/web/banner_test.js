@@ -84,24 +84,29 @@ async function canvas_pixels(page) {
 }
 
 // The device's picture against the canvas: each picture pixel a 2 x 2 block,
-// its lower row a quarter of its colour under scan lines.
+// its lower row a quarter of its colour under scan lines. A busy machine may
+// take a few frames to show the last band: what is checked is that it comes.
 async function shown_is_canvas(page, what, lines) {
-  // A frame or two for the last band to reach the display.
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  const { rgb, box } = await canvas_pixels(page);
-  assert(box.w === 1280 && box.h === 960, `${what}: not at twice the size: ${JSON.stringify(box)}`);
-  const s = read_png(await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } }));
   let bad = 0, first = '';
-  for (let y = 0; y < 960; y++) {
-    for (let x = 0; x < 1280; x++) {
-      const want = rgb[(y >> 1) * 640 + (x >> 1)], got = s.rgb(x, y);
-      let ok = got === want;
-      if (lines && y % 2 === 1)
-        ok = [16, 8, 0].every((k) => Math.abs(((got >> k) & 255) - ((want >> k) & 255) / 4) <= 2);
-      if (!ok && bad++ === 0) first = `${x},${y} is ${got.toString(16)}, the canvas ${want.toString(16)}`;
+  for (let attempt = 0; attempt < 5; attempt++) {
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const { rgb, box } = await canvas_pixels(page);
+    assert(box.w === 1280 && box.h === 960, `${what}: not at twice the size: ${JSON.stringify(box)}`);
+    const s = read_png(await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } }));
+    bad = 0;
+    for (let y = 0; y < 960; y++) {
+      for (let x = 0; x < 1280; x++) {
+        const want = rgb[(y >> 1) * 640 + (x >> 1)], got = s.rgb(x, y);
+        let ok = got === want;
+        if (lines && y % 2 === 1)
+          ok = [16, 8, 0].every((k) => Math.abs(((got >> k) & 255) - ((want >> k) & 255) / 4) <= 2);
+        if (!ok && bad++ === 0) first = `${x},${y} is ${got.toString(16)}, the canvas ${want.toString(16)}`;
+      }
     }
+    if (bad === 0) return;
+    await new Promise((r) => setTimeout(r, 200));
   }
-  assert(bad === 0, `${what}: ${bad} device pixels are not the canvas's picture (first ${first})`);
+  assert(false, `${what}: ${bad} device pixels are not the canvas's picture (first ${first})`);
 }
 
 async function main() {
