@@ -263,7 +263,7 @@ async function main() {
       console.log(`page${name(k)}: renderer main thread during the banner ${(100 * median(banners[k])).toFixed(2)}%, a page ` +
                   `redrawing one canvas once per frame ${(100 * median(frames)).toFixed(2)}%: ` +
                   `${median(ratios[k]).toFixed(2)}x (median of ${banner_pairs} pairs: ` +
-                  `${ratios[k].map((r) => r.toFixed(2)).join(', ')}; goal <= 1.2x)`);
+                  `${ratios[k].map((r) => r.toFixed(2)).join(', ')}; goal <= 1.1x)`);
     }
   } finally {
     await browser.close();

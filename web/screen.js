@@ -10,7 +10,11 @@
   var help = document.getElementById('help');
   var note = document.getElementById('note');
   // Opaque black from the start, as the game's first screen is before it draws.
-  var context = canvas.getContext('2d', { alpha: false });
+  // Desynchronized: a frame's changed band goes to the display without the
+  // page's own paint and commit, which cost the main thread more than the
+  // game's drawing (a flashing banner presents every frame). Each present
+  // puts whole bands of a finished picture, so what is shown is the same.
+  var context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   // Loading... only for a game that is slow to come (style.css).
   var slow_timer = setTimeout(function () { document.body.classList.add('slow'); }, 500);
 

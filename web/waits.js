@@ -27,28 +27,41 @@
   });
   var hidden_frame_ms = 100;
 
+  // One suspension at a time, held here rather than in closures made for
+  // each: a flashing banner suspends the game every display frame.
+  var resume = null, wake_now = null, timer = 0;
+
+  // The game goes on; the first key it takes is noted for the page's benchmark.
+  function resume_game() {
+    if (!page.stats.first_key_ms && page.keys.length) page.stats.first_key_ms = performance.now();
+    var go = resume;
+    resume = null;
+    go();
+  }
+
+  // A key, the timer or the frame ends the suspension (once; none after the end).
+  function finish() {
+    if (page.waiter !== finish) return;
+    page.waiter = null;
+    frame_waiter = null;
+    if (timer) clearTimeout(timer);
+    timer = 0;
+    var go = wake_now;
+    wake_now = null;
+    go();
+  }
+
   // Suspends the game until a key comes in, or ms milliseconds pass (ms >= 0),
   // or, for_frame, the next display frame (in a hidden page: ms milliseconds).
   // A key already waiting wakes it at once.
   function suspend(wake, ms, for_frame) {
-    var resume = wake;
-    wake = page.after_rest(function () {
-      // The first key the game takes, for the page's benchmark.
-      if (!page.stats.first_key_ms && page.keys.length) page.stats.first_key_ms = performance.now();
-      resume();
-    });
+    resume = wake;
+    var go = page.after_rest(resume_game);
     if (page.keys.length) {
-      wake();
+      go();
       return;
     }
-    var timer = 0;
-    var finish = function () {
-      if (page.waiter !== finish) return;
-      page.waiter = null;
-      if (frame_waiter === finish) frame_waiter = null;
-      if (timer) clearTimeout(timer);
-      wake();
-    };
+    wake_now = go;
     page.waiter = finish;
     if (for_frame && !document.hidden) {
       frame_waiter = finish;

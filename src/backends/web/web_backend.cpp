@@ -212,9 +212,12 @@ public:
         save_files_if_written();
         tell_typing();
         web_wait_frame();
-        if (framebuffer_generation() != presented && calm_allows())
-            present();
-        after_turn();
+        // One reading of the clock serves the whole turn, which is short:
+        // each reading is a call out to the page.
+        const double now = emscripten_get_now();
+        if (framebuffer_generation() != presented && calm_allows(now))
+            present(now);
+        after_turn(now);
         run_ms = drawing_run_ms;
     }
 
@@ -288,14 +291,14 @@ private:
     // the title's lines and its card are far apart. The canvas starts opaque
     // black, which is what an all-zero screen (colour 0) looks like, so the
     // first present sends only the title's own pixels.
-    void present()
+    void present(double now = emscripten_get_now())
     {
         // Only rows drawn on since the last present can differ from it: a
         // compare of the whole screen each frame cost more than the drawing.
         int top = 0, bottom = -1;
         bool touched = take_touched_rows(&top, &bottom);
         presented = framebuffer_generation();
-        last_present_ms = emscripten_get_now();
+        last_present_ms = now;
         if (!touched)
             return;
         send_changed(top, bottom);
@@ -319,10 +322,9 @@ private:
 
     // Animation frames (a cycling banner) wait while calm; a screen that
     // waits for a key is always shown at once.
-    bool calm_allows() const
+    bool calm_allows(double now = emscripten_get_now()) const
     {
-        return may_present(static_cast<long>(emscripten_get_now()),
-                           static_cast<long>(last_present_ms), calm, true);
+        return may_present(static_cast<long>(now), static_cast<long>(last_present_ms), calm, true);
     }
 
     void tell_typing()
@@ -346,7 +348,7 @@ private:
 
     // Keys typed while the program was suspended join the queue in order;
     // a press goes through the zones of the screen that asks for a key next.
-    void after_turn()
+    void after_turn(double now = emscripten_get_now())
     {
         for (int code; (code = web_take_key()) >= 0;) {
             files_seen_at_key = false;
@@ -364,7 +366,7 @@ private:
             int pixel = code - picture_press;
             press_at(pixel % SCREEN_WIDTH, pixel / SCREEN_WIDTH);
         }
-        last_yield_ms = emscripten_get_now();
+        last_yield_ms = now;
         generation_at_turn = framebuffer_generation();
     }
 
