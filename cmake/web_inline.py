@@ -5,7 +5,9 @@ game's code put inside it.
 One file then carries everything the first picture needs. Each
 <link rel="stylesheet" href="X"> and <script src="X"></script> of the
 template is replaced by X's text (found in the first of the folders named);
-the element with id "game-code" receives the game (WASM) in base64, which the
+a script marked data-after-first-frame goes in as text of type
+text/x-after-first-frame, which the page runs once its first frame is out; the
+element with id "game-code" receives the game (WASM) in base64, which the
 page decodes and compiles while its scripts run, rather than fetching it after
 them.
 
@@ -24,6 +26,7 @@ import re
 import shutil
 import sys
 
+LATER = "text/x-after-first-frame"
 CODE = '<script type="application/octet-stream" id="game-code"></script>'
 LINKED = re.compile(r'<link rel="stylesheet" href="([^"]+)">|<script src="([^"]+)"[^>]*></script>')
 
@@ -56,6 +59,9 @@ def main():
         # Inside the element its own end tag would end it early.
         if f"</{tag}" in text.lower():
             sys.exit(f"web_inline: {name} holds </{tag}, which cannot go inside the page")
+        if script and "data-after-first-frame" in match.group(0):
+            # Kept as text, which the page runs itself after its first frame (first.js).
+            return f'<script type="{LATER}">\n{text}</script>'
         return f"<{tag}>\n{text}</{tag}>"
 
     page = LINKED.sub(inline, page)

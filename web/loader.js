@@ -120,6 +120,10 @@
     rest_in_place(new WebAssembly.Module(bytes));
   }
 
+  function release_early() {
+    if (window.poker_early) window.poker_early.release();
+  }
+
   function with_placeholders(module, imports) {
     var split = WebAssembly.Module.imports(module).some(function (i) { return i.module === 'placeholder'; });
     if (!split) return imports;
@@ -148,7 +152,13 @@
         }
       }
       done(instance, module);
-    }).catch(cannot_load);
+      // The game has started and waits for its first key: the keys and presses
+      // held since the page began (first.js) go to the page's listeners now.
+      release_early();
+    }).catch(function (e) {
+      cannot_load(e);
+      release_early();
+    });
     return {};  // the exports come later, through done
   }
   // A screen reader then hands the keys to the game (role application), and
