@@ -3,9 +3,8 @@
 //
 // usage: title_picture <out.js>
 // The script sets window.poker_title_picture = { colours, runs }: colours are the 16 shown
-// colours as 0xRRGGBB, runs the screen row by row as runs of one colour, each run's
-// (length - 1) * 16 + colour in base-32 digits, lowest first, written with the base64
-// alphabet: the digit's value in the low five bits, the sixth set where more digits follow.
+// colours as 0xRRGGBB, runs the screen row by row as runs of one colour, each run one
+// UTF-16 unit of the string, (length - 1) * 16 + colour: the page reads a run a step.
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
@@ -17,16 +16,31 @@
 
 namespace {
 
-const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// One unit of a JavaScript string literal: printable ASCII as itself (but for the quote,
+// the backslash and the < that could end the page's script), the rest escaped.
+void put_unit(std::string& out, unsigned int unit)
+{
+    if (unit >= 0x20 && unit < 0x7F && unit != '\'' && unit != '\\' && unit != '<') {
+        out += static_cast<char>(unit);
+        return;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04X", unit);
+    out += escaped;
+}
 
 void put_run(std::string& out, int colour, long length)
 {
-    unsigned long v = static_cast<unsigned long>(length - 1) * 16 + static_cast<unsigned>(colour);
-    while (v >= 32) {
-        out += digits[32 | (v & 31)];
-        v >>= 5;
+    while (length > 0) {
+        // The longest run a unit holds is 4096; lone surrogates (0xD800..0xDFFF, runs of
+        // 3457 to 3584) would not survive as text, so those go as two runs.
+        long most = 4096;
+        if (length >= 3457 && length <= 3584)
+            most = 3456;
+        long part = length < most ? length : most;
+        put_unit(out, static_cast<unsigned int>((part - 1) * 16 + colour));
+        length -= part;
     }
-    out += digits[v];
 }
 
 std::string runs_of(const unsigned char* pixels, long count)

@@ -19,22 +19,12 @@ window.poker_early = (function () {
     var colours = picture.colours.map(function (rgb) {
       return (0xff000000 | (rgb & 0xff) << 16 | (rgb & 0xff00) | (rgb >> 16 & 0xff)) >>> 0;
     });
-    var alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-    var digit = new Int8Array(128);
-    for (var d = 0; d < 64; d++) digit[alphabet.charCodeAt(d)] = d;
-    var runs = picture.runs, at = 0, value = 0, shift = 1;
+    // A run a string unit: (length - 1) * 16 + colour.
+    var runs = picture.runs, at = 0;
     for (var i = 0; i < runs.length; i++) {
-      var c = digit[runs.charCodeAt(i)];
-      value += (c & 31) * shift;
-      if (c & 32) {
-        shift *= 32;
-        continue;
-      }
-      var length = Math.floor(value / 16) + 1;
-      pixels.fill(colours[value % 16], at, at + length);
+      var run = runs.charCodeAt(i), length = (run >> 4) + 1;
+      pixels.fill(colours[run & 15], at, at + length);
       at += length;
-      value = 0;
-      shift = 1;
     }
     context.putImageData(image, 0, 0);
     early.title_ms = performance.now();
