@@ -33,8 +33,10 @@ window.poker_early = (function () {
   // The page's other scripts (their text kept by the build, web_inline.py) run once
   // the frame that shows the title is out and the page is read: run before, they held
   // that frame back by some 20 ms, and every key typed meanwhile. A hidden page draws
-  // no frame, and need not wait for one.
-  var framed = document.hidden, parsed = document.readyState !== 'loading';
+  // no frame, and need not wait for one. On a touch screen the key bar is part of the
+  // first layout (pointer.js): there they run as soon as the page is read.
+  var coarse = window.matchMedia('(pointer: coarse)').matches;
+  var framed = document.hidden || coarse, parsed = false;
   function run_later() {
     if (!framed || !parsed || early.later_run) return;
     early.later_run = true;
@@ -57,10 +59,11 @@ window.poker_early = (function () {
     setTimeout(on_frame, 0);
   });
   document.addEventListener('visibilitychange', function () { if (document.hidden) on_frame(); });
-  document.addEventListener('DOMContentLoaded', function () {
+  // From the page's last element.
+  early.page_read = function () {
     parsed = true;
     run_later();
-  });
+  };
 
   // The keys the page keeps from the browser, as keys.js does before the game's table
   // of window keys is there: every F key and Alt+Enter, and the keys that type a code,
