@@ -1,11 +1,11 @@
-// Loading the game: its code, compiling since the page was read (boot.js),
+// Loading the game: its code, compiled as it comes since the first frame (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
 // taken from its preload at once, and the site's copy for offline play.
 'use strict';
 
 (function () {
   var page = window.poker_page;
-  // Compiling since the page was read (boot.js).
+  // Compiled as it comes since the first frame (boot.js).
   var wasm_module = window.poker_code;
   var canvas = document.getElementById('screen');
 
