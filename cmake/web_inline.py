@@ -12,10 +12,7 @@ The game's code (WASM, the title's part when the build split it) goes beside
 OUT as poker.title-HASH.wasm, and with --rest REST the rest of it as
 poker.rest-HASH.wasm, each named by its bytes: a page can then never run with
 the code of another build, whatever a cache keeps. Older copies there go. The
-element with id "game-code" names them (data-code, data-rest), and the
-template's preload links for poker.title.wasm and poker.rest.wasm are pointed
-at them, so that both come while the page is read (a page without a rest
-loses that link).
+element with id "game-code" names them (data-code, data-rest).
 
 Usage: web_inline.py [--rest REST] TEMPLATE OUT WASM DIR [DIR ...]
 """
@@ -50,15 +47,6 @@ def put_beside(site, source, kind):
     return name
 
 
-def preload(page, kind, name):
-    link = re.compile(r'<link rel="preload" href="poker\.' + kind + r'\.wasm"[^>]*>\n?')
-    if len(link.findall(page)) != 1:
-        sys.exit(f"web_inline: the template needs one preload link for poker.{kind}.wasm")
-    if name is None:
-        return link.sub("", page)
-    return link.sub(lambda m: m.group(0).replace(f"poker.{kind}.wasm", name), page)
-
-
 def main():
     args = sys.argv[1:]
     rest = None
@@ -89,11 +77,9 @@ def main():
     site = os.path.dirname(os.path.abspath(out))
     title = put_beside(site, wasm, "title")
     element = CODE.replace(' id="game-code"', f' id="game-code" data-code="{title}"')
-    page = preload(page, "title", title)
     rest_name = put_beside(site, rest, "rest") if rest else None
     if rest_name:
         element = element.replace(' id="game-code"', f' id="game-code" data-rest="{rest_name}"')
-    page = preload(page, "rest", rest_name)
     page = page.replace(CODE, element)
     with open(out, "w", encoding="utf-8") as f:
         f.write(page)

@@ -1,6 +1,6 @@
-// First after the first frame: the game's code (its title's part), preloaded
-// since the page's head and compiled off the page's thread as its bytes come;
-// loader.js instantiates it once the loader (poker.js) asks.
+// First after the first frame: the game's code (its title's part), asked for
+// and compiled off the page's thread as its bytes come; loader.js
+// instantiates it once the loader (poker.js) asks.
 'use strict';
 
 window.poker_code = (function () {

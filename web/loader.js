@@ -1,6 +1,6 @@
 // Loading the game: its code, compiled as it comes since the first frame (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
-// taken from its preload at once, and the site's copy for offline play.
+// asked for at once, and the site's copy for offline play.
 'use strict';
 
 (function () {
@@ -26,9 +26,9 @@
   }
 
   // The game's code comes in two parts: the functions the title can call,
-  // and the rest (rest.url, named by the build), preloaded from the page's
-  // head, asked for as soon as this script runs and put in place once the
-  // game first waits and its bytes are in.
+  // and the rest (rest.url, named by the build), asked for as soon as this
+  // script runs (after the first frame, as boot.js asks for the first) and
+  // put in place once the game first waits and its bytes are in.
   // The first part reaches the rest through the shared table, whose slots
   // hold placeholders until the rest's instance fills them. The title's part
   // is all the game runs before; a key typed before the rest is there waits
