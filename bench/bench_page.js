@@ -84,6 +84,10 @@ function quantile(values, q) {
   return v[Math.round((v.length - 1) * q)];
 }
 const median = (values) => quantile(values, 0.5);
+// The product's goals for the page's first moments, each a ratio to its anchor.
+const first_pixels_goal = 1.15, first_key_goal = 1.2;
+const spread = (v) => `${quantile(v, 0.25).toFixed(1)}-${quantile(v, 0.75).toFixed(1)} ms`;
+const against = (ratio, goal) => `${ratio.toFixed(2)}x, goal <= ${goal}x: ${ratio <= goal ? 'met' : 'not met'}`;
 
 async function task_ms(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
@@ -154,13 +158,12 @@ async function main() {
     }
     if (parts.includes('first')) {
       const a = median(anchor_ms), af = median(anchor_frame_ms);
-      const spread = (v) => `${quantile(v, 0.25).toFixed(0)}-${quantile(v, 0.75).toFixed(0)} ms`;
       for (let k = 0; k < sites.length; k++) {
         const g = median(game_ms[k]), gf = median(game_frame_ms[k]);
         // Each navigation beside the anchor's of the same turn, as a check on drift.
         const turns = median(game_ms[k].map((v, i) => v / anchor_ms[i]));
-        console.log(`page${name(k)}: navigation to the first title pixels ${g.toFixed(0)} ms, a minimal canvas page ` +
-                    `${a.toFixed(0)} ms: ${(g / a).toFixed(2)}x (median of ${runs}; goal <= 1.5x)`);
+        console.log(`page${name(k)}: navigation to the first title pixels ${g.toFixed(1)} ms, a minimal canvas page ` +
+                    `${a.toFixed(1)} ms: ${against(g / a, first_pixels_goal)} (median of ${runs})`);
         console.log(`  middle halves ${spread(game_ms[k])} and ${spread(anchor_ms)}; median of the turns' ratios ${turns.toFixed(2)}x`);
         console.log(`page${name(k)}: navigation to the frame that shows them ${gf.toFixed(0)} ms, the minimal page's ` +
                     `${af.toFixed(0)} ms: ${(gf / af).toFixed(2)}x`);
@@ -211,11 +214,14 @@ async function main() {
         const g = median(game_key_ms[k]);
         const g_after = median(game_key_ms[k].map((v, i) => v - game_key_pixels[k][i]));
         const turns = median(game_key_ms[k].map((v, i) => v / anchor_key_ms[i]));
-        // Taken into the page's key queue at once; read once the game waits
-        // for it with the rest of its code in place.
+        // Taken at once (held from the page's first moments until the game
+        // runs); read once the game waits for it with the rest of its code in place.
         const q = median(game_typed_ms[k]);
+        const q_turns = median(game_typed_ms[k].map((v, i) => v / anchor_key_ms[i]));
         console.log(`page${name(k)}: navigation to the first key taken ${q.toFixed(1)} ms, a minimal canvas page ` +
-                    `${a.toFixed(1)} ms: ${(q / a).toFixed(2)}x (median of ${runs}; goal <= 1.2x)`);
+                    `${a.toFixed(1)} ms: ${against(q / a, first_key_goal)} (median of ${runs})`);
+        console.log(`  middle halves ${spread(game_typed_ms[k])} and ${spread(anchor_key_ms)}; ` +
+                    `median of the turns' ratios ${q_turns.toFixed(2)}x`);
         console.log(`page${name(k)}: navigation to the first key read by the game ${g.toFixed(1)} ms: ` +
                     `${(g / a).toFixed(2)}x the canvas page's key`);
         console.log(`  from the first pixels ${g_after.toFixed(1)} ms and ${a_after.toFixed(1)} ms; ` +

@@ -98,6 +98,17 @@ add_custom_command(
   DEPENDS poker-web ${CMAKE_SOURCE_DIR}/cmake/web_split.py ${CMAKE_SOURCE_DIR}/cmake/wasm_calls.py
   COMMENT "Splitting the game's code: the title's part and the rest"
   VERBATIM)
+# The title's picture, drawn at build time by the game's own code (run under node,
+# as the font converter is): the page shows it before the game's code is compiled.
+add_executable(poker-title-picture ${CMAKE_SOURCE_DIR}/tools/title_picture.cpp)
+target_link_libraries(poker-title-picture PRIVATE poker_game)
+target_link_options(poker-title-picture PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+add_custom_command(
+  OUTPUT ${_web_code_dir}/title_picture.js
+  COMMAND poker-title-picture ${_web_code_dir}/title_picture.js
+  DEPENDS poker-title-picture
+  COMMENT "Drawing the title's picture for the page"
+  VERBATIM)
 # Every script and style sheet of web/ that the template names goes inside it.
 file(GLOB _web_page_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.js ${CMAKE_SOURCE_DIR}/web/*.css)
 add_custom_command(
@@ -107,6 +118,7 @@ add_custom_command(
           ${CMAKE_SOURCE_DIR}/web/index.html ${POKER_SITE_DIR}/index.html
           ${_web_code_dir}/poker.title.wasm ${CMAKE_SOURCE_DIR}/web ${_web_code_dir}
   DEPENDS poker-web ${_web_code_dir}/poker.title.wasm ${_web_code_dir}/poker.rest.wasm
+          ${_web_code_dir}/title_picture.js
           ${CMAKE_SOURCE_DIR}/web/index.html ${_web_page_sources}
           ${CMAKE_SOURCE_DIR}/cmake/web_inline.py
   COMMENT "Putting the style sheet, the scripts and the game inside the page"

@@ -1,7 +1,7 @@
 # Script mode (cmake -P): writes the service worker SW_OUT from SW_IN with a
 # build stamp made from the bytes of every other file of the site in SITE, so
 # any change to the site gives a new service worker, and with the name of the
-# rest of the game's code.
+# game's code.
 file(GLOB_RECURSE _files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM _files sw.js)
 list(SORT _files)
@@ -12,10 +12,13 @@ foreach(f ${_files})
 endforeach()
 string(SHA256 _stamp "${_all}")
 string(SUBSTRING "${_stamp}" 0 16 POKER_BUILD)
-# The rest of the game's code, named by its bytes (web_inline.py).
-file(GLOB POKER_REST RELATIVE "${SITE}" "${SITE}/poker.rest-*.wasm")
-list(LENGTH POKER_REST _rests)
-if(NOT _rests EQUAL 1)
-  message(FATAL_ERROR "the site needs one poker.rest-*.wasm, not ${_rests}")
-endif()
+# The game's code, its title's part and the rest, each named by its bytes (web_inline.py).
+foreach(_part TITLE REST)
+  string(TOLOWER ${_part} _name)
+  file(GLOB POKER_${_part} RELATIVE "${SITE}" "${SITE}/poker.${_name}-*.wasm")
+  list(LENGTH POKER_${_part} _count)
+  if(NOT _count EQUAL 1)
+    message(FATAL_ERROR "the site needs one poker.${_name}-*.wasm, not ${_count}")
+  endif()
+endforeach()
 configure_file("${SW_IN}" "${SW_OUT}" @ONLY)

@@ -124,6 +124,35 @@ TEST(KeyTable, ThePagesKeysAreTheTables)
     EXPECT_EQ(pointer.find("codes.push(13)"), std::string::npos);
 }
 
+// web/first.js keeps from the browser, before the page's scripts have run, every key the
+// table gives a browser name (but Tab, the page's own): its rule's patterns, read from
+// the script, against the table.
+TEST(KeyTable, ThePagesFirstMomentsKeepTheTablesKeys)
+{
+    std::string js = source_file("web/first.js");
+    auto pattern = [&](const std::string& before, const std::string& after) {
+        size_t at = js.find(before);
+        EXPECT_NE(at, std::string::npos) << before;
+        at = js.find('/', at + before.size());
+        size_t end = js.find(after, at);
+        EXPECT_NE(end, std::string::npos) << after;
+        return std::regex(js.substr(at + 1, end - at - 2));
+    };
+    std::regex window_key = pattern("var window_key =", ";");
+    std::regex named = pattern("event.key.length === 1 ||", ".test(event.key)");
+    int kept = 0;
+    for (const pc_key* k : table()) {
+        std::string web = k->web;
+        if (web == "Tab" || web.empty())
+            continue;
+        EXPECT_TRUE(web.size() == 1 || std::regex_match(web, window_key) ||
+                    std::regex_match(web, named))
+            << "web/first.js lets " << web << " through to the browser";
+        kept++;
+    }
+    EXPECT_GT(kept, 20);
+}
+
 // The windows' tables send each key as the PC did: a two-code key with the
 // 0 first. Their key names are written out here, apart from both.
 TEST(KeyTable, TheWindowsKeysAreTheTables)

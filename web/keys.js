@@ -36,7 +36,9 @@
   page.type = function (codes) {
     if (page.over) return;
     // The first key the page takes (the game reads it when it waits), for the bench.
-    if (!page.stats.first_typed_ms) page.stats.first_typed_ms = performance.now();
+    // A key held from the start (first.js) was taken when it came.
+    if (!page.stats.first_typed_ms)
+      page.stats.first_typed_ms = (window.poker_early && poker_early.first_key_ms) || performance.now();
     for (var i = 0; i < codes.length; i++) page.keys.push(codes[i]);
     if (page.waiter) page.waiter();
   };

@@ -1,11 +1,11 @@
-// Loading the game: its code, compiling since the page's head (boot.js),
+// Loading the game: its code, compiled as it comes since the first frame (boot.js),
 // instantiated for the loader (poker.js) as Module, the rest of the code
-// asked for once the title waits for its key, and the site's copy for offline play.
+// asked for at once, and the site's copy for offline play.
 'use strict';
 
 (function () {
   var page = window.poker_page;
-  // Compiling since the page's head (boot.js).
+  // Compiled as it comes since the first frame (boot.js).
   var wasm_module = window.poker_code;
   var canvas = document.getElementById('screen');
 
@@ -25,10 +25,10 @@
     page.show_message('The game could not be loaded. Reload the page to try again.');
   }
 
-  // The game's code comes in two parts. The page carries the functions the
-  // title can call; the rest (rest.url, named by the build) is asked for at
-  // the game's first wait, the title's key, and put in place as soon as its
-  // bytes are in.
+  // The game's code comes in two parts: the functions the title can call,
+  // and the rest (rest.url, named by the build), asked for as soon as this
+  // script runs (after the first frame, as boot.js asks for the first) and
+  // put in place once the game first waits and its bytes are in.
   // The first part reaches the rest through the shared table, whose slots
   // hold placeholders until the rest's instance fills them. The title's part
   // is all the game runs before; a key typed before the rest is there waits
@@ -80,13 +80,12 @@
     waiting.forEach(function (wake) { wake(); });
   }
 
-  // Asked for at the first wait, right after the title's pixels: asked for
-  // from the page's head (preloaded, or fetched by its first script) it cost
-  // the title 2-4 ms and its bytes reached the page no sooner, as the browser
-  // hands a response's body over only after the first frame. The module is
+  // The browser hands a response's body over only after the page's first
+  // frame, which the title's picture (first.js) brings early. The module is
   // made from the bytes at once: with lazy compilation that only checks them
   // (under a millisecond), where a compile promise's answer came 10 to 30 ms
-  // later, behind the page's own tasks. A failure is told at once too.
+  // later, behind the page's own tasks. A failure is told once the game
+  // waits for the rest.
   page.load_rest = function () {
     if (rest.loading || !rest.url) return;
     rest.loading = true;
@@ -120,6 +119,10 @@
     rest_in_place(new WebAssembly.Module(bytes));
   }
 
+  function release_early() {
+    if (window.poker_early) window.poker_early.release();
+  }
+
   function with_placeholders(module, imports) {
     var split = WebAssembly.Module.imports(module).some(function (i) { return i.module === 'placeholder'; });
     if (!split) return imports;
@@ -148,13 +151,21 @@
         }
       }
       done(instance, module);
-    }).catch(cannot_load);
+      // The game has started and waits for its first key: the keys and presses
+      // held since the page began (first.js) go to the page's listeners now.
+      release_early();
+    }).catch(function (e) {
+      cannot_load(e);
+      release_early();
+    });
     return {};  // the exports come later, through done
   }
   // A screen reader then hands the keys to the game (role application), and
   // nothing on the page takes the focus away from it. At the first frame: a
   // focus now would work out the page's style before the game starts.
   window.requestAnimationFrame(function () { canvas.focus(); });
+
+  page.load_rest();
 
   window.Module = {
     page: page,

@@ -23,6 +23,10 @@ var poker_page = (function () {
     waiter: null,         // wakes the suspended game, if it waits with keys in mind
     stats: { first_present_ms: 0, first_frame_ms: 0, presents: 0, saves: 0 },
   };
+  // The title's first pixels, if first.js put them up before the game's code ran.
+  var early = window.poker_early;
+  page.stats.first_present_ms = early ? early.title_ms : 0;
+  page.stats.first_frame_ms = early ? early.frame_ms : 0;
 
   page.show_message = function (text) {
     page.over = true;

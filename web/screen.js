@@ -10,13 +10,18 @@
   var help = document.getElementById('help');
   var note = document.getElementById('note');
   // Opaque black from the start, as the game's first screen is before it draws.
-  // Desynchronized: a frame's changed band goes to the display without the
-  // page's own paint and commit, which cost the main thread more than the
-  // game's drawing (a flashing banner presents every frame). Each present
-  // puts whole bands of a finished picture, so what is shown is the same.
+  // Desynchronized (first.js asks for the context so, and the first asking
+  // sets it): a frame's changed band goes to the display without the page's
+  // own paint and commit, which cost the main thread more than the game's
+  // drawing (a flashing banner presents every frame). Each present puts
+  // whole bands of a finished picture, so what is shown is the same.
   var context = canvas.getContext('2d', { alpha: false, desynchronized: true });
-  // Loading... only for a game that is slow to come (style.css).
-  var slow_timer = setTimeout(function () { document.body.classList.add('slow'); }, 500);
+  // Loading... only for a game that is slow to come (style.css), and not over
+  // the title's picture that first.js put up already.
+  var slow_timer = page.stats.first_present_ms ? 0 :
+    setTimeout(function () { document.body.classList.add('slow'); }, 500);
+  // The page's furniture waits for the game's own first present.
+  var game_presented = false;
 
   // image (an ImageData) holds the rows first_row .. first_row + rows - 1
   // whole; of them, columns left .. left + columns - 1 changed, and the rest of
@@ -25,13 +30,15 @@
   page.present = function (image, left, top, columns, rows) {
     context.putImageData(image, 0, 0, left, top, columns, rows);
     page.stats.presents++;
-    if (!page.stats.first_present_ms) {
-      page.stats.first_present_ms = performance.now();
+    if (!game_presented) {
+      game_presented = true;
+      if (!page.stats.first_present_ms) page.stats.first_present_ms = performance.now();
       status.textContent = '';
       clearTimeout(slow_timer);
       // The page's text after the frame that shows the title (style.css).
       window.requestAnimationFrame(function () {
-        page.stats.first_frame_ms = performance.now();  // the frame that shows it
+        // The frame that shows it, unless first.js's picture showed it before.
+        if (!page.stats.first_frame_ms) page.stats.first_frame_ms = performance.now();
         setTimeout(function () {
           page.titled = true;
           after_title.forEach(function (task) { task(); });

@@ -6,9 +6,9 @@
 
 const BUILD = '@POKER_BUILD@';
 const CACHE = 'poker-' + BUILD;
-// The page carries its style sheet, its scripts and the title's part of the
-// game inside it; the rest of the game's code comes after the title.
-const FILES = ['./', 'index.html', '@POKER_REST@', 'manifest.webmanifest',
+// The page carries its style sheet and its scripts inside it; the game's code
+// is in two parts beside it.
+const FILES = ['./', 'index.html', '@POKER_TITLE@', '@POKER_REST@', 'manifest.webmanifest',
                'icons/icon-32.png', 'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {
