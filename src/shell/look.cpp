@@ -31,8 +31,8 @@ const unsigned int high_contrast_rgb[16] = {
 constexpr int dark_share = 4;
 // Changed rows further apart than this are shown as separate parts.
 constexpr int band_gap = 8;
-// Where each channel's 8 bits lie in a blended word.
-constexpr std::uint64_t lanes = 0x000000FF00FF00FFull;
+// Where each byte of a pixel lies in a blended word.
+constexpr std::uint64_t lanes = 0x00FF00FF00FF00FFull;
 
 // For `size` buffer pixels across `screen` screen pixels, the screen pixel
 // each buffer pixel's centre falls after, and how far on (of 256): the usual
@@ -52,9 +52,52 @@ void sample_points(int size, int screen, std::vector<int>& first, std::vector<in
     }
 }
 
-// The first buffer pixel (of `size` across `screen` pixels) that shows
-// screen pixel `p` or a later one.
-int first_showing(int p, int size, int screen) { return (p * size + screen - 1) / screen; }
+// The bytes of a pixel, each in its own 16 bits of a blended word, side by side.
+std::uint32_t packed(std::uint64_t v)
+{
+    return static_cast<std::uint32_t>((v & 0xFF) | (v >> 8 & 0xFF00) | (v >> 16 & 0xFF0000) |
+                                      (v >> 24 & 0xFF000000));
+}
+
+// Two pixels' blended words at a time as eight 16-bit lanes, so that the
+// loops below run in vector registers wherever the machine has them.
+typedef std::uint16_t lanes16 __attribute__((vector_size(16)));
+typedef std::uint8_t bytes8 __attribute__((vector_size(8)));
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lanes are read as 16-bit ints");
+
+// One blended row's pixels as they go in the buffer.
+void pack_row(const std::uint64_t* h, std::uint32_t* out, int n)
+{
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        lanes16 v;
+        std::memcpy(&v, h + i, sizeof v);
+        bytes8 b = __builtin_convertvector(v, bytes8);
+        std::memcpy(out + i, &b, sizeof b);
+    }
+    if (i < n)
+        out[i] = packed(h[i]);
+}
+
+// Two blended rows mixed, the lower one's share `w` of 256 (1 to 255): each
+// lane stays below 256 * 255, so 16 bits hold it.
+void mix_rows(const std::uint64_t* upper, const std::uint64_t* lower, int w, std::uint32_t* out,
+              int n)
+{
+    const std::uint16_t up_share = static_cast<std::uint16_t>(256 - w);
+    const std::uint16_t down_share = static_cast<std::uint16_t>(w);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        lanes16 u, l;
+        std::memcpy(&u, upper + i, sizeof u);
+        std::memcpy(&l, lower + i, sizeof l);
+        lanes16 v = (u * up_share + l * down_share) >> 8;
+        bytes8 b = __builtin_convertvector(v, bytes8);
+        std::memcpy(out + i, &b, sizeof b);
+    }
+    if (i < n)
+        out[i] = packed((upper[i] * up_share + lower[i] * down_share) >> 8 & lanes);
+}
 
 }  // namespace
 
@@ -131,13 +174,18 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
         mode == look::scan_lines && f >= 2 && p.w == f * SCREEN_WIDTH && p.h == f * SCREEN_HEIGHT
         ? f
         : 0;
+    // Smooth at the screen's own size blends nothing: each pixel is its own.
+    blended = mode == look::smooth && !(p.w == SCREEN_WIDTH && p.h == SCREEN_HEIGHT);
     const unsigned int* palette = shown_palette(high_contrast);
     for (int i = 0; i < 16; i++) {
         unsigned int rgb = palette[i];
         unsigned int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-        spread[i] = static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint64_t>(g) << 16 |
-            static_cast<std::uint64_t>(b);
-        bright[i] = t.rgb(rgb);
+        // Byte k of the pixel in lanes k; alpha blends with itself unchanged.
+        std::uint32_t pixel = t.rgb(rgb);
+        spread[i] = 0;
+        for (int k = 0; k < 4; k++)
+            spread[i] |= static_cast<std::uint64_t>(pixel >> (8 * k) & 0xFF) << (16 * k);
+        bright[i] = pixel;
         dark[i] = t.rgb((r / dark_share) << 16 | (g / dark_share) << 8 | b / dark_share);
     }
     source_x.resize(std::max(0, p.w));
@@ -146,12 +194,18 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
         source_x[i] = i * SCREEN_WIDTH / p.w;
     for (int i = 0; i < p.h; i++)
         source_y[i] = i * SCREEN_HEIGHT / p.h;
-    if (mode == look::smooth) {
+    if (blended) {
         sample_points(p.w, SCREEN_WIDTH, first_x, weight_x);
         sample_points(p.h, SCREEN_HEIGHT, first_y, weight_y);
         second_x.resize(p.w);
-        for (int i = 0; i < p.w; i++)
+        last_x.resize(p.w);
+        last_y.resize(p.h);
+        for (int i = 0; i < p.w; i++) {
             second_x[i] = std::min(first_x[i] + 1, SCREEN_WIDTH - 1);
+            last_x[i] = weight_x[i] ? second_x[i] : first_x[i];
+        }
+        for (int i = 0; i < p.h; i++)
+            last_y[i] = weight_y[i] ? std::min(first_y[i] + 1, SCREEN_HEIGHT - 1) : first_y[i];
         rows[0].resize(p.w);
         rows[1].resize(p.w);
     }
@@ -192,18 +246,21 @@ int picture_drawing::update(const unsigned char* fb, int top, int bottom, bool* 
     return n;
 }
 
-// Where screen pixels of a band show on the buffer: the smooth filter blends
-// each screen pixel into its neighbours' places too.
-shell_rect picture_drawing::on_buffer(const screen_band& changed) const
+// Where screen pixels of a band show on the buffer: every buffer pixel that
+// reads one of them (the smooth filter blends each screen pixel into its
+// neighbours' places too). Both ends of what a buffer pixel reads grow with
+// it, so the pixels form one run each way.
+shell_rect picture_drawing::on_buffer(const screen_band& b) const
 {
-    screen_band b = changed;
-    if (mode == look::smooth)
-        b = screen_band {std::max(0, b.first - 1), std::min(SCREEN_HEIGHT - 1, b.last + 1),
-                         std::max(0, b.left - 1), std::min(SCREEN_WIDTH, b.right + 1)};
-    int dx0 = first_showing(b.left, place.w, SCREEN_WIDTH);
-    int dx1 = first_showing(b.right, place.w, SCREEN_WIDTH);
-    int dy0 = first_showing(b.first, place.h, SCREEN_HEIGHT);
-    int dy1 = first_showing(b.last + 1, place.h, SCREEN_HEIGHT);
+    const std::vector<int>& starts_x = blended ? first_x : source_x;
+    const std::vector<int>& ends_x = blended ? last_x : source_x;
+    const std::vector<int>& starts_y = blended ? first_y : source_y;
+    const std::vector<int>& ends_y = blended ? last_y : source_y;
+    auto first_reading = [](const std::vector<int>& ends, int p) {
+        return static_cast<int>(std::lower_bound(ends.begin(), ends.end(), p) - ends.begin());
+    };
+    int dx0 = first_reading(ends_x, b.left), dx1 = first_reading(starts_x, b.right);
+    int dy0 = first_reading(ends_y, b.first), dy1 = first_reading(starts_y, b.last + 1);
     return shell_rect {place.x + dx0, place.y + dy0, dx1 - dx0, dy1 - dy0};
 }
 
@@ -223,7 +280,7 @@ void picture_drawing::draw(const unsigned char* fb, const screen_band& band)
     shell_rect r = on_buffer(band);
     if (r.w <= 0 || r.h <= 0)
         return;
-    if (mode == look::smooth)
+    if (blended)
         draw_smooth(fb, r);
     else if (line_every)
         draw_scan_lines(fb, r);
@@ -263,15 +320,25 @@ void picture_drawing::draw_nearest(const unsigned char* fb, const shell_rect& r,
     }
 }
 
+// Screen rows y0 and y1 alike in the columns this call's rows read.
+bool picture_drawing::same_columns(const unsigned char* fb, int y0, int y1) const
+{
+    return y0 == y1 ||
+        std::memcmp(fb + y0 * SCREEN_WIDTH + read_left, fb + y1 * SCREEN_WIDTH + read_left,
+                    static_cast<size_t>(read_span)) == 0;
+}
+
 // Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
-// channel in its own 16 bits of a 64-bit word; kept in one of two slots
-// while the rows below still need it.
-const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n,
-                                             int slot)
+// byte of a pixel in its own 16 bits of a 64-bit word; kept in one of two
+// slots while the rows below still need it, and shared by rows alike.
+const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n)
 {
     for (int k = 0; k < 2; k++)
-        if (row_of[k] == y)
+        if (row_of[k] >= 0 && same_columns(fb, row_of[k], y)) {
+            fresher = k;
             return rows[k].data();
+        }
+    int slot = 1 - fresher;
     std::uint64_t* out = rows[slot].data();
     const unsigned char* src = fb + y * SCREEN_WIDTH;
     for (int i = dx0; i < dx0 + n; i++) {
@@ -281,41 +348,38 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
         out[i] = h >> 8 & lanes;
     }
     row_of[slot] = y;
+    fresher = slot;
     return out;
 }
 
 void picture_drawing::draw_smooth(const unsigned char* fb, const shell_rect& r)
 {
     int dx0 = r.x - place.x, dy0 = r.y - place.y, n = r.w;
-    const int rs = target.red_shift, gs = target.green_shift, bs = target.blue_shift;
-    const std::uint32_t a = target.alpha;
+    read_left = first_x[dx0];
+    read_span = last_x[dx0 + n - 1] + 1 - read_left;
     row_of[0] = row_of[1] = -1;  // this call's columns, not the last one's
+    // The row above where it shows one screen row unmixed (flat), to copy.
+    const std::uint32_t* flat_above = nullptr;
+    int flat_y = -1;
     for (int dy = dy0; dy < dy0 + r.h; dy++) {
-        int y = first_y[dy], y1 = std::min(y + 1, SCREEN_HEIGHT - 1);
-        std::uint64_t w = static_cast<std::uint64_t>(weight_y[dy]);
-        // The upper row goes in the slot the lower one is not in.
-        int lower_slot = row_of[0] == y1 ? 0 : row_of[1] == y1 ? 1 : -1;
-        const std::uint64_t* upper = across(fb, y, dx0, n, lower_slot == 0 ? 1 : 0);
-        int upper_slot = row_of[0] == y ? 0 : 1;
-        const std::uint64_t* lower = y1 == y ? upper : across(fb, y1, dx0, n, 1 - upper_slot);
+        int y = first_y[dy], y1 = last_y[dy];
         std::uint32_t* out =
             target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
-        if (w == 0) {
-            // On a screen row exactly: nothing to blend down.
-            for (int i = 0; i < n; i++) {
-                std::uint64_t v = upper[dx0 + i];
-                out[i] = (static_cast<std::uint32_t>(v >> 32 & 0xFF) << rs) |
-                    (static_cast<std::uint32_t>(v >> 16 & 0xFF) << gs) |
-                    (static_cast<std::uint32_t>(v & 0xFF) << bs) | a;
-            }
+        // Mixing a row with its like gives it back exactly.
+        bool flat = same_columns(fb, y, y1);
+        if (flat && flat_above && same_columns(fb, flat_y, y)) {
+            std::memcpy(out, flat_above, static_cast<size_t>(n) * 4);
+        } else if (flat) {
+            pack_row(across(fb, y, dx0, n) + dx0, out, n);
+        } else {
+            const std::uint64_t* upper = across(fb, y, dx0, n);
+            const std::uint64_t* lower = across(fb, y1, dx0, n);
+            mix_rows(upper + dx0, lower + dx0, weight_y[dy], out, n);
+            flat_above = nullptr;
             continue;
         }
-        for (int i = 0; i < n; i++) {
-            std::uint64_t v = upper[dx0 + i] * (256 - w) + lower[dx0 + i] * w;
-            out[i] = (static_cast<std::uint32_t>(v >> 40 & 0xFF) << rs) |
-                (static_cast<std::uint32_t>(v >> 24 & 0xFF) << gs) |
-                (static_cast<std::uint32_t>(v >> 8 & 0xFF) << bs) | a;
-        }
+        flat_above = out;
+        flat_y = y;
     }
 }
 
@@ -339,7 +403,13 @@ void picture_drawing::draw_scan_lines(const unsigned char* fb, const shell_rect&
         const unsigned char* src = fb + sy * SCREEN_WIDTH;
         // The rectangle starts and ends on whole screen pixels.
         std::uint32_t* o = out;
-        for (int x = dx0 / f, end = (dx0 + n) / f; x < end; x++, o += f) {
+        int x = dx0 / f, end = (dx0 + n) / f;
+        if (f == 2) {
+            // Twice the size (a 1080p screen): each pixel twice over, unrolled.
+            for (; x < end; x++, o += 2)
+                o[0] = o[1] = colour[src[x] & 15];
+        }
+        for (; x < end; x++, o += f) {
             std::uint32_t v = colour[src[x] & 15];
             for (int k = 0; k < f; k++)
                 o[k] = v;
