@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-tmp=$(mktemp -d)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/look_ratio.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
 # One run of the window in a look: each phase's line as "phase<TAB>game<TAB>total".

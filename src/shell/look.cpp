@@ -29,6 +29,9 @@ const unsigned int high_contrast_rgb[16] = {
 // The dark lines show a quarter of the row's colour: dark enough to read as
 // the gaps of an old monitor, light enough to keep the picture bright.
 constexpr int dark_share = 4;
+// Smooth's table of blended pairs serves scales whose columns' shares are
+// this few (256 pairs each, 2 KB).
+constexpr size_t most_shares = 16;
 // Changed rows further apart than this are shown as separate parts.
 constexpr int band_gap = 8;
 // Where each byte of a pixel lies in a blended word.
@@ -197,15 +200,33 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
     if (blended) {
         sample_points(p.w, SCREEN_WIDTH, first_x, weight_x);
         sample_points(p.h, SCREEN_HEIGHT, first_y, weight_y);
-        second_x.resize(p.w);
         last_x.resize(p.w);
         last_y.resize(p.h);
-        for (int i = 0; i < p.w; i++) {
-            second_x[i] = std::min(first_x[i] + 1, SCREEN_WIDTH - 1);
-            last_x[i] = weight_x[i] ? second_x[i] : first_x[i];
+        for (int i = 0; i < p.w; i++)
+            last_x[i] = weight_x[i] ? first_x[i] + 1 : first_x[i];
+        // Each column's share as one of a few classes where the scale
+        // repeats within a few columns (9 at 2.25 times): then a table of
+        // every pair of colours blended at each share.
+        std::vector<int> shares;
+        class_x.resize(p.w);
+        for (int i = 0; i < p.w && shares.size() <= most_shares; i++) {
+            auto at = std::find(shares.begin(), shares.end(), weight_x[i]);
+            class_x[i] = static_cast<int>(at - shares.begin()) * 256;
+            if (at == shares.end())
+                shares.push_back(weight_x[i]);
         }
+        by_table = shares.size() <= most_shares;
+        pair_blend.resize(by_table ? shares.size() * 256 : 0);
+        for (size_t c = 0; c < pair_blend.size() / 256; c++)
+            for (int a = 0; a < 16; a++)
+                for (int b = 0; b < 16; b++) {
+                    std::uint64_t w = static_cast<std::uint64_t>(shares[c]);
+                    pair_blend[c * 256 + a * 16 + b] =
+                        (spread[a] * (256 - w) + spread[b] * w) >> 8 & lanes;
+                }
+        pairs.resize(SCREEN_WIDTH);
         for (int i = 0; i < p.h; i++)
-            last_y[i] = weight_y[i] ? std::min(first_y[i] + 1, SCREEN_HEIGHT - 1) : first_y[i];
+            last_y[i] = weight_y[i] ? first_y[i] + 1 : first_y[i];
         rows[0].resize(p.w);
         rows[1].resize(p.w);
     }
@@ -340,12 +361,25 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
         }
     int slot = 1 - fresher;
     std::uint64_t* out = rows[slot].data();
+    // Each screen pixel and the next as one byte, then each column their
+    // blend at its share: from a table, or worked out.
     const unsigned char* src = fb + y * SCREEN_WIDTH;
-    for (int i = dx0; i < dx0 + n; i++) {
-        std::uint64_t w = static_cast<std::uint64_t>(weight_x[i]);
-        std::uint64_t h =
-            spread[src[first_x[i]] & 15] * (256 - w) + spread[src[second_x[i]] & 15] * w;
-        out[i] = h >> 8 & lanes;
+    unsigned char* pair = pairs.data();
+    int p0 = first_x[dx0], p1 = first_x[dx0 + n - 1];
+    for (int p = p0; p <= std::min(p1, SCREEN_WIDTH - 2); p++)
+        pair[p] = static_cast<unsigned char>((src[p] & 15) << 4 | (src[p + 1] & 15));
+    if (p1 == SCREEN_WIDTH - 1)
+        pair[p1] = static_cast<unsigned char>((src[p1] & 15) * 17);
+    if (by_table) {
+        const std::uint64_t* blend = pair_blend.data();
+        for (int i = dx0; i < dx0 + n; i++)
+            out[i] = blend[class_x[i] + pair[first_x[i]]];
+    } else {
+        for (int i = dx0; i < dx0 + n; i++) {
+            unsigned int q = pair[first_x[i]];
+            std::uint64_t w = static_cast<std::uint64_t>(weight_x[i]);
+            out[i] = (spread[q >> 4] * (256 - w) + spread[q & 15] * w) >> 8 & lanes;
+        }
     }
     row_of[slot] = y;
     fresher = slot;
