@@ -62,35 +62,59 @@ std::uint32_t packed(std::uint64_t v)
                                       (v >> 24 & 0xFF000000));
 }
 
-// Two pixels' blended words at a time as eight 16-bit lanes, so that the
-// loops below run in vector registers wherever the machine has them.
-typedef std::uint16_t lanes16 __attribute__((vector_size(16)));
-typedef std::uint8_t bytes8 __attribute__((vector_size(8)));
+// Four pixels' blended words at a time as sixteen 16-bit lanes, so that the
+// loops below run in vector registers wherever the machine has them (on
+// x86-64 in AVX2's where the processor has them, else SSE2's two halves).
+typedef std::uint16_t lanes16 __attribute__((vector_size(32)));
+typedef std::uint8_t bytes8 __attribute__((vector_size(16)));
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lanes are read as 16-bit ints");
+constexpr int at_once = 4;
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDEST_VECTORS
+#endif
+
+// Screen pixels from .. to - 1 each with its right neighbour, as the pair's
+// index (16 at a time).
+void pair_up(const unsigned char* src, unsigned char* pair, int from, int to)
+{
+    typedef std::uint8_t bytes16 __attribute__((vector_size(16)));
+    int p = from;
+    for (; p + 16 <= to; p += 16) {
+        bytes16 a, b;
+        std::memcpy(&a, src + p, sizeof a);
+        std::memcpy(&b, src + p + 1, sizeof b);
+        bytes16 q = (a & 15) << 4 | (b & 15);
+        std::memcpy(pair + p, &q, sizeof q);
+    }
+    for (; p < to; p++)
+        pair[p] = static_cast<unsigned char>((src[p] & 15) << 4 | (src[p + 1] & 15));
+}
 
 // One blended row's pixels as they go in the buffer.
-void pack_row(const std::uint64_t* h, std::uint32_t* out, int n)
+WIDEST_VECTORS void pack_row(const std::uint64_t* h, std::uint32_t* out, int n)
 {
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
+    for (; i + at_once <= n; i += at_once) {
         lanes16 v;
         std::memcpy(&v, h + i, sizeof v);
         bytes8 b = __builtin_convertvector(v, bytes8);
         std::memcpy(out + i, &b, sizeof b);
     }
-    if (i < n)
+    for (; i < n; i++)
         out[i] = packed(h[i]);
 }
 
 // Two blended rows mixed, the lower one's share `w` of 256 (1 to 255): each
 // lane stays below 256 * 255, so 16 bits hold it.
-void mix_rows(const std::uint64_t* upper, const std::uint64_t* lower, int w, std::uint32_t* out,
-              int n)
+WIDEST_VECTORS void mix_rows(const std::uint64_t* upper, const std::uint64_t* lower, int w,
+                             std::uint32_t* out, int n)
 {
     const std::uint16_t up_share = static_cast<std::uint16_t>(256 - w);
     const std::uint16_t down_share = static_cast<std::uint16_t>(w);
     int i = 0;
-    for (; i + 2 <= n; i += 2) {
+    for (; i + at_once <= n; i += at_once) {
         lanes16 u, l;
         std::memcpy(&u, upper + i, sizeof u);
         std::memcpy(&l, lower + i, sizeof l);
@@ -98,7 +122,7 @@ void mix_rows(const std::uint64_t* upper, const std::uint64_t* lower, int w, std
         bytes8 b = __builtin_convertvector(v, bytes8);
         std::memcpy(out + i, &b, sizeof b);
     }
-    if (i < n)
+    for (; i < n; i++)
         out[i] = packed((upper[i] * up_share + lower[i] * down_share) >> 8 & lanes);
 }
 
@@ -366,8 +390,7 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
     const unsigned char* src = fb + y * SCREEN_WIDTH;
     unsigned char* pair = pairs.data();
     int p0 = first_x[dx0], p1 = first_x[dx0 + n - 1];
-    for (int p = p0; p <= std::min(p1, SCREEN_WIDTH - 2); p++)
-        pair[p] = static_cast<unsigned char>((src[p] & 15) << 4 | (src[p + 1] & 15));
+    pair_up(src, pair, p0, std::min(p1 + 1, SCREEN_WIDTH - 1));
     if (p1 == SCREEN_WIDTH - 1)
         pair[p1] = static_cast<unsigned char>((src[p1] & 15) * 17);
     if (by_table) {
