@@ -82,9 +82,11 @@ END {
         }
         gs = median(game[k, "sharp"]); gl = median(game[k, look])
         ts = median(total[k, "sharp"]); tl = median(total[k, look])
-        rg = gs > 0 ? gl / gs : 0
-        rt = ts > 0 ? tl / ts : 0
-        printf "%-46s game %5.2f%% / %5.2f%% = %.2fx (%.2f..%.2f), with X %5.2f%% / %5.2f%% = %.2fx (%.2f..%.2f)\n",
-            k, gl, gs, rg, lo_g, hi_g, tl, ts, rt, lo_t, hi_t
+        if (gs <= 0 || ts <= 0) {
+            printf "%-46s game %6.3f%% / %6.3f%%, with X %6.3f%% / %6.3f%% (too little to compare)\n", k, gl, gs, tl, ts
+            continue
+        }
+        printf "%-46s game %6.3f%% / %6.3f%% = %.2fx (%.2f..%.2f), with X %6.3f%% / %6.3f%% = %.2fx (%.2f..%.2f)\n",
+            k, gl, gs, gl / gs, lo_g, hi_g, tl, ts, tl / ts, lo_t, hi_t
     }
 }' "$tmp/all"

@@ -29,9 +29,10 @@ const unsigned int high_contrast_rgb[16] = {
 // The dark lines show a quarter of the row's colour: dark enough to read as
 // the gaps of an old monitor, light enough to keep the picture bright.
 constexpr int dark_share = 4;
-// Smooth's table of blended pairs serves scales whose columns' shares are
-// this few (256 pairs each, 2 KB).
-constexpr size_t most_shares = 16;
+// Smooth's table of blended runs (pattern by pair by run width) is used
+// where it takes this many words a pair or fewer (128 KB; the edges'
+// patterns add a few that are seldom read).
+constexpr size_t most_run_words = 64;
 // Changed rows further apart than this are shown as separate parts.
 constexpr int band_gap = 8;
 // Where each byte of a pixel lies in a blended word.
@@ -90,6 +91,18 @@ void pair_up(const unsigned char* src, unsigned char* pair, int from, int to)
     }
     for (; p < to; p++)
         pair[p] = static_cast<unsigned char>((src[p] & 15) << 4 | (src[p + 1] & 15));
+}
+
+// The runs of screen pixels p0 .. p1 copied from the table (C words each;
+// each run's spare words are overwritten by the next run or lie outside
+// the columns drawn).
+template <int C>
+void copy_runs(const unsigned char* pair, const int* start, const int* pattern,
+               const std::uint64_t* table, std::uint64_t* out, int p0, int p1)
+{
+    for (int p = p0; p <= p1; p++)
+        std::memcpy(out + start[p], table + static_cast<size_t>(pattern[p] + pair[p]) * C,
+                    C * sizeof(std::uint64_t));
 }
 
 // One blended row's pixels as they go in the buffer.
@@ -228,31 +241,10 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
         last_y.resize(p.h);
         for (int i = 0; i < p.w; i++)
             last_x[i] = weight_x[i] ? first_x[i] + 1 : first_x[i];
-        // Each column's share as one of a few classes where the scale
-        // repeats within a few columns (9 at 2.25 times): then a table of
-        // every pair of colours blended at each share.
-        std::vector<int> shares;
-        class_x.resize(p.w);
-        for (int i = 0; i < p.w && shares.size() <= most_shares; i++) {
-            auto at = std::find(shares.begin(), shares.end(), weight_x[i]);
-            class_x[i] = static_cast<int>(at - shares.begin()) * 256;
-            if (at == shares.end())
-                shares.push_back(weight_x[i]);
-        }
-        by_table = shares.size() <= most_shares;
-        pair_blend.resize(by_table ? shares.size() * 256 : 0);
-        for (size_t c = 0; c < pair_blend.size() / 256; c++)
-            for (int a = 0; a < 16; a++)
-                for (int b = 0; b < 16; b++) {
-                    std::uint64_t w = static_cast<std::uint64_t>(shares[c]);
-                    pair_blend[c * 256 + a * 16 + b] =
-                        (spread[a] * (256 - w) + spread[b] * w) >> 8 & lanes;
-                }
+        plan_runs();
         pairs.resize(SCREEN_WIDTH);
         for (int i = 0; i < p.h; i++)
             last_y[i] = weight_y[i] ? first_y[i] + 1 : first_y[i];
-        rows[0].resize(p.w);
-        rows[1].resize(p.w);
     }
     shown.resize(SCREEN_WIDTH * SCREEN_HEIGHT);
     everything = true;
@@ -365,6 +357,49 @@ void picture_drawing::draw_nearest(const unsigned char* fb, const shell_rect& r,
     }
 }
 
+// Where the scale repeats within a few screen pixels (four at 2.25 times),
+// the columns that start on each screen pixel (a run) follow a few patterns
+// of shares: a table holds each pattern's run blended for every pair of
+// colours, so that a row across is a copy a screen pixel.
+void picture_drawing::plan_runs()
+{
+    run_start.resize(SCREEN_WIDTH + 1);
+    int widest = 0;
+    for (int x = 0; x <= SCREEN_WIDTH; x++) {
+        run_start[x] =
+            static_cast<int>(std::lower_bound(first_x.begin(), first_x.end(), x) - first_x.begin());
+        if (x > 0)
+            widest = std::max(widest, run_start[x] - run_start[x - 1]);
+    }
+    run_width = widest <= 2 ? 2 : widest <= 4 ? 4 : widest <= 8 ? 8 : 0;
+    std::vector<std::vector<int>> patterns;
+    run_pattern.resize(SCREEN_WIDTH);
+    for (int x = 0; x < SCREEN_WIDTH && run_width; x++) {
+        std::vector<int> shares(weight_x.begin() + run_start[x],
+                                weight_x.begin() + run_start[x + 1]);
+        auto at = std::find(patterns.begin(), patterns.end(), shares);
+        run_pattern[x] = static_cast<int>(at - patterns.begin()) * 256;
+        if (at == patterns.end())
+            patterns.push_back(shares);
+        if (patterns.size() * run_width > most_run_words)
+            run_width = 0;
+    }
+    if (!run_width)
+        patterns.clear();
+    run_blend.assign(patterns.size() * 256 * static_cast<size_t>(run_width), 0);
+    for (size_t k = 0; k < patterns.size(); k++)
+        for (int a = 0; a < 16; a++)
+            for (int b = 0; b < 16; b++)
+                for (size_t c = 0; c < patterns[k].size(); c++) {
+                    std::uint64_t w = static_cast<std::uint64_t>(patterns[k][c]);
+                    run_blend[((k * 256) + a * 16 + b) * run_width + c] =
+                        (spread[a] * (256 - w) + spread[b] * w) >> 8 & lanes;
+                }
+    // A run's copy is run_width words whatever its length: room past the end.
+    rows[0].resize(first_x.size() + 8);
+    rows[1].resize(first_x.size() + 8);
+}
+
 // Screen rows y0 and y1 alike in the columns this call's rows read.
 bool picture_drawing::same_columns(const unsigned char* fb, int y0, int y1) const
 {
@@ -393,11 +428,17 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
     pair_up(src, pair, p0, std::min(p1 + 1, SCREEN_WIDTH - 1));
     if (p1 == SCREEN_WIDTH - 1)
         pair[p1] = static_cast<unsigned char>((src[p1] & 15) * 17);
-    if (by_table) {
-        const std::uint64_t* blend = pair_blend.data();
-        for (int i = dx0; i < dx0 + n; i++)
-            out[i] = blend[class_x[i] + pair[first_x[i]]];
-    } else {
+    switch (run_width) {
+    case 2:
+        copy_runs<2>(pair, run_start.data(), run_pattern.data(), run_blend.data(), out, p0, p1);
+        break;
+    case 4:
+        copy_runs<4>(pair, run_start.data(), run_pattern.data(), run_blend.data(), out, p0, p1);
+        break;
+    case 8:
+        copy_runs<8>(pair, run_start.data(), run_pattern.data(), run_blend.data(), out, p0, p1);
+        break;
+    default:
         for (int i = dx0; i < dx0 + n; i++) {
             unsigned int q = pair[first_x[i]];
             std::uint64_t w = static_cast<std::uint64_t>(weight_x[i]);

@@ -75,6 +75,7 @@ private:
     void draw_scan_lines(const unsigned char* fb, const shell_rect& r);
     const std::uint64_t* across(const unsigned char* fb, int y, int dx0, int n);
     bool same_columns(const unsigned char* fb, int y0, int y1) const;
+    void plan_runs();
 
     pixel_target target;
     shell_rect place;
@@ -83,16 +84,17 @@ private:
     int line_every = 0;    // scan lines: each factor's last row is dark; 0 none
     bool everything = true;
     std::uint32_t bright[16] = {}, dark[16] = {};
-    std::uint64_t spread[16] = {};          // each colour's bytes of a pixel 16 bits apart
-    std::vector<int> source_x, source_y;    // nearest: the screen pixel each buffer pixel shows
-    std::vector<int> first_x, first_y;      // smooth: the first of the two screen pixels blended
-    std::vector<int> weight_x, weight_y;    // and the second's share, of 256
-    std::vector<int> class_x;               // and its share's place in pair_blend
-    bool by_table = false;                  // the shares are few enough for pair_blend
-    std::vector<std::uint64_t> pair_blend;  // each pair of colours at each share
-    std::vector<unsigned char> pairs;       // a screen row's pixels and their right neighbours
-    std::vector<int> last_x, last_y;        // and the last screen pixel each one reads
-    std::vector<std::uint64_t> rows[2];     // two screen rows blended across (across())
+    std::uint64_t spread[16] = {};         // each colour's bytes of a pixel 16 bits apart
+    std::vector<int> source_x, source_y;   // nearest: the screen pixel each buffer pixel shows
+    std::vector<int> first_x, first_y;     // smooth: the first of the two screen pixels blended
+    std::vector<int> weight_x, weight_y;   // and the second's share, of 256
+    int run_width = 0;                     // the table's words a run (2, 4, 8), or 0: none
+    std::vector<int> run_start;            // the first buffer column blending from each screen one
+    std::vector<int> run_pattern;          // its run's pattern of shares, times 256
+    std::vector<std::uint64_t> run_blend;  // each pattern's run for each pair of colours
+    std::vector<unsigned char> pairs;      // a screen row's pixels and their right neighbours
+    std::vector<int> last_x, last_y;       // and the last screen pixel each one reads
+    std::vector<std::uint64_t> rows[2];    // two screen rows blended across (across())
     int row_of[2] = {-1, -1};
     int fresher = 0;                   // the slot used last
     int read_left = 0, read_span = 0;  // the screen columns this call's rows read
