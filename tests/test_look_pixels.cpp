@@ -155,8 +155,10 @@ unsigned int model_smooth(const std::vector<unsigned char>& fb, const unsigned i
 TEST(LookPixels, SmoothIsTheBilinearBlend)
 {
     const std::vector<unsigned char> fb = busy_picture(11);
-    for (shell_rect picture : {shell_rect {3, 5, 896, 672}, shell_rect {240, 0, 1440, 1080},
-                               shell_rect {0, 0, 333, 249}, shell_rect {0, 0, 1001, 750}}) {
+    // 1.4, 2.25, 0.52, 1.56 and 4.5 times (full screen on a 4K display).
+    for (shell_rect picture :
+         {shell_rect {3, 5, 896, 672}, shell_rect {240, 0, 1440, 1080}, shell_rect {0, 0, 333, 249},
+          shell_rect {0, 0, 1001, 750}, shell_rect {0, 0, 2880, 2160}}) {
         for (bool high_contrast : {false, true}) {
             buffer b(picture.x + picture.w + 1, picture.y + picture.h + 2, false);
             draw_whole(b, picture, look::smooth, high_contrast, fb);

@@ -4,6 +4,7 @@
 #include "platform/picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -56,20 +57,26 @@ void sample_points(int size, int screen, std::vector<int>& first, std::vector<in
     }
 }
 
-// The bytes of a pixel, each in its own 16 bits of a blended word, side by side.
+// The bytes of a pixel each in its own 16 bits of a word, to blend; and back.
+std::uint64_t spread_bytes(std::uint32_t v)
+{
+    std::uint64_t s = 0;
+    for (int k = 0; k < 4; k++)
+        s |= static_cast<std::uint64_t>(v >> (8 * k) & 0xFF) << (16 * k);
+    return s;
+}
 std::uint32_t packed(std::uint64_t v)
 {
     return static_cast<std::uint32_t>((v & 0xFF) | (v >> 8 & 0xFF00) | (v >> 16 & 0xFF0000) |
                                       (v >> 24 & 0xFF000000));
 }
 
-// Four pixels' blended words at a time as sixteen 16-bit lanes, so that the
-// loops below run in vector registers wherever the machine has them (on
-// x86-64 in AVX2's where the processor has them, else SSE2's two halves).
+// Eight pixels at a time as sixteen 16-bit lanes, each lane two bytes of
+// a pixel, so that the loop below runs in vector registers wherever the
+// machine has them (on x86-64 in AVX2's where the processor has them, else
+// SSE2's two halves).
 typedef std::uint16_t lanes16 __attribute__((vector_size(32)));
-typedef std::uint8_t bytes8 __attribute__((vector_size(16)));
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lanes are read as 16-bit ints");
-constexpr int at_once = 4;
+constexpr int at_once = 8;
 #if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
 #define WIDEST_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
@@ -93,35 +100,22 @@ void pair_up(const unsigned char* src, unsigned char* pair, int from, int to)
         pair[p] = static_cast<unsigned char>((src[p] & 15) << 4 | (src[p + 1] & 15));
 }
 
-// The runs of screen pixels p0 .. p1 copied from the table (C words each;
-// each run's spare words are overwritten by the next run or lie outside
+// The runs of screen pixels p0 .. p1 copied from the table (C pixels each;
+// each run's spare pixels are overwritten by the next run or lie outside
 // the columns drawn).
 template <int C>
 void copy_runs(const unsigned char* pair, const int* start, const int* pattern,
-               const std::uint64_t* table, std::uint64_t* out, int p0, int p1)
+               const std::uint32_t* table, std::uint32_t* out, int p0, int p1)
 {
     for (int p = p0; p <= p1; p++)
         std::memcpy(out + start[p], table + static_cast<size_t>(pattern[p] + pair[p]) * C,
-                    C * sizeof(std::uint64_t));
+                    C * sizeof(std::uint32_t));
 }
 
-// One blended row's pixels as they go in the buffer.
-WIDEST_VECTORS void pack_row(const std::uint64_t* h, std::uint32_t* out, int n)
-{
-    int i = 0;
-    for (; i + at_once <= n; i += at_once) {
-        lanes16 v;
-        std::memcpy(&v, h + i, sizeof v);
-        bytes8 b = __builtin_convertvector(v, bytes8);
-        std::memcpy(out + i, &b, sizeof b);
-    }
-    for (; i < n; i++)
-        out[i] = packed(h[i]);
-}
-
-// Two blended rows mixed, the lower one's share `w` of 256 (1 to 255): each
-// lane stays below 256 * 255, so 16 bits hold it.
-WIDEST_VECTORS void mix_rows(const std::uint64_t* upper, const std::uint64_t* lower, int w,
+// Two rows blended across mixed, the lower one's share `w` of 256 (1 to
+// 255), each byte on its own: the even bytes of a lane in its low half, the
+// odd ones in its high half, where 256 * 255 fits either way.
+WIDEST_VECTORS void mix_rows(const std::uint32_t* upper, const std::uint32_t* lower, int w,
                              std::uint32_t* out, int n)
 {
     const std::uint16_t up_share = static_cast<std::uint16_t>(256 - w);
@@ -131,12 +125,14 @@ WIDEST_VECTORS void mix_rows(const std::uint64_t* upper, const std::uint64_t* lo
         lanes16 u, l;
         std::memcpy(&u, upper + i, sizeof u);
         std::memcpy(&l, lower + i, sizeof l);
-        lanes16 v = (u * up_share + l * down_share) >> 8;
-        bytes8 b = __builtin_convertvector(v, bytes8);
-        std::memcpy(out + i, &b, sizeof b);
+        lanes16 even = (u & 0xFF) * up_share + (l & 0xFF) * down_share;
+        lanes16 odd = (u >> 8) * up_share + (l >> 8) * down_share;
+        lanes16 v = (even >> 8) | (odd & 0xFF00);
+        std::memcpy(out + i, &v, sizeof v);
     }
     for (; i < n; i++)
-        out[i] = packed((upper[i] * up_share + lower[i] * down_share) >> 8 & lanes);
+        out[i] = packed(
+            (spread_bytes(upper[i]) * up_share + spread_bytes(lower[i]) * down_share) >> 8 & lanes);
 }
 
 }  // namespace
@@ -220,11 +216,9 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
     for (int i = 0; i < 16; i++) {
         unsigned int rgb = palette[i];
         unsigned int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
-        // Byte k of the pixel in lanes k; alpha blends with itself unchanged.
+        // Byte k of the pixel in lane k; alpha blends with itself unchanged.
         std::uint32_t pixel = t.rgb(rgb);
-        spread[i] = 0;
-        for (int k = 0; k < 4; k++)
-            spread[i] |= static_cast<std::uint64_t>(pixel >> (8 * k) & 0xFF) << (16 * k);
+        spread[i] = spread_bytes(pixel);
         bright[i] = pixel;
         dark[i] = t.rgb((r / dark_share) << 16 | (g / dark_share) << 8 | b / dark_share);
     }
@@ -393,7 +387,7 @@ void picture_drawing::plan_runs()
                 for (size_t c = 0; c < patterns[k].size(); c++) {
                     std::uint64_t w = static_cast<std::uint64_t>(patterns[k][c]);
                     run_blend[((k * 256) + a * 16 + b) * run_width + c] =
-                        (spread[a] * (256 - w) + spread[b] * w) >> 8 & lanes;
+                        packed((spread[a] * (256 - w) + spread[b] * w) >> 8 & lanes);
                 }
     // A run's copy is run_width words whatever its length: room past the end.
     rows[0].resize(first_x.size() + 8);
@@ -411,7 +405,7 @@ bool picture_drawing::same_columns(const unsigned char* fb, int y0, int y1) cons
 // Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
 // byte of a pixel in its own 16 bits of a 64-bit word; kept in one of two
 // slots while the rows below still need it, and shared by rows alike.
-const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n)
+const std::uint32_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n)
 {
     for (int k = 0; k < 2; k++)
         if (row_of[k] >= 0 && same_columns(fb, row_of[k], y)) {
@@ -419,7 +413,7 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
             return rows[k].data();
         }
     int slot = 1 - fresher;
-    std::uint64_t* out = rows[slot].data();
+    std::uint32_t* out = rows[slot].data();
     // Each screen pixel and the next as one byte, then each column their
     // blend at its share: from a table, or worked out.
     const unsigned char* src = fb + y * SCREEN_WIDTH;
@@ -442,7 +436,7 @@ const std::uint64_t* picture_drawing::across(const unsigned char* fb, int y, int
         for (int i = dx0; i < dx0 + n; i++) {
             unsigned int q = pair[first_x[i]];
             std::uint64_t w = static_cast<std::uint64_t>(weight_x[i]);
-            out[i] = (spread[q >> 4] * (256 - w) + spread[q & 15] * w) >> 8 & lanes;
+            out[i] = packed((spread[q >> 4] * (256 - w) + spread[q & 15] * w) >> 8 & lanes);
         }
     }
     row_of[slot] = y;
@@ -468,10 +462,10 @@ void picture_drawing::draw_smooth(const unsigned char* fb, const shell_rect& r)
         if (flat && flat_above && same_columns(fb, flat_y, y)) {
             std::memcpy(out, flat_above, static_cast<size_t>(n) * 4);
         } else if (flat) {
-            pack_row(across(fb, y, dx0, n) + dx0, out, n);
+            std::memcpy(out, across(fb, y, dx0, n) + dx0, static_cast<size_t>(n) * 4);
         } else {
-            const std::uint64_t* upper = across(fb, y, dx0, n);
-            const std::uint64_t* lower = across(fb, y1, dx0, n);
+            const std::uint32_t* upper = across(fb, y, dx0, n);
+            const std::uint32_t* lower = across(fb, y1, dx0, n);
             mix_rows(upper + dx0, lower + dx0, weight_y[dy], out, n);
             flat_above = nullptr;
             continue;

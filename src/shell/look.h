@@ -73,7 +73,7 @@ private:
     void draw_nearest(const unsigned char* fb, const shell_rect& r, const screen_band& band);
     void draw_smooth(const unsigned char* fb, const shell_rect& r);
     void draw_scan_lines(const unsigned char* fb, const shell_rect& r);
-    const std::uint64_t* across(const unsigned char* fb, int y, int dx0, int n);
+    const std::uint32_t* across(const unsigned char* fb, int y, int dx0, int n);
     bool same_columns(const unsigned char* fb, int y0, int y1) const;
     void plan_runs();
 
@@ -91,10 +91,10 @@ private:
     int run_width = 0;                     // the table's words a run (2, 4, 8), or 0: none
     std::vector<int> run_start;            // the first buffer column blending from each screen one
     std::vector<int> run_pattern;          // its run's pattern of shares, times 256
-    std::vector<std::uint64_t> run_blend;  // each pattern's run for each pair of colours
+    std::vector<std::uint32_t> run_blend;  // each pattern's run for each pair of colours
     std::vector<unsigned char> pairs;      // a screen row's pixels and their right neighbours
     std::vector<int> last_x, last_y;       // and the last screen pixel each one reads
-    std::vector<std::uint64_t> rows[2];    // two screen rows blended across (across())
+    std::vector<std::uint32_t> rows[2];    // two screen rows blended across (across())
     int row_of[2] = {-1, -1};
     int fresher = 0;                   // the slot used last
     int read_left = 0, read_span = 0;  // the screen columns this call's rows read
