@@ -4,7 +4,6 @@
 #include "platform/picture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -236,6 +235,7 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
         for (int i = 0; i < p.w; i++)
             last_x[i] = weight_x[i] ? first_x[i] + 1 : first_x[i];
         plan_runs();
+        kin.resize(SCREEN_HEIGHT);
         pairs.resize(SCREEN_WIDTH);
         for (int i = 0; i < p.h; i++)
             last_y[i] = weight_y[i] ? first_y[i] + 1 : first_y[i];
@@ -394,21 +394,13 @@ void picture_drawing::plan_runs()
     rows[1].resize(first_x.size() + 8);
 }
 
-// Screen rows y0 and y1 alike in the columns this call's rows read.
-bool picture_drawing::same_columns(const unsigned char* fb, int y0, int y1) const
-{
-    return y0 == y1 ||
-        std::memcmp(fb + y0 * SCREEN_WIDTH + read_left, fb + y1 * SCREEN_WIDTH + read_left,
-                    static_cast<size_t>(read_span)) == 0;
-}
-
 // Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
 // byte of a pixel in its own 16 bits of a 64-bit word; kept in one of two
 // slots while the rows below still need it, and shared by rows alike.
 const std::uint32_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n)
 {
     for (int k = 0; k < 2; k++)
-        if (row_of[k] >= 0 && same_columns(fb, row_of[k], y)) {
+        if (row_of[k] >= 0 && kin[row_of[k]] == kin[y]) {
             fresher = k;
             return rows[k].data();
         }
@@ -447,9 +439,17 @@ const std::uint32_t* picture_drawing::across(const unsigned char* fb, int y, int
 void picture_drawing::draw_smooth(const unsigned char* fb, const shell_rect& r)
 {
     int dx0 = r.x - place.x, dy0 = r.y - place.y, n = r.w;
-    read_left = first_x[dx0];
-    read_span = last_x[dx0 + n - 1] + 1 - read_left;
     row_of[0] = row_of[1] = -1;  // this call's columns, not the last one's
+    // Each screen row read, by the first of the rows above it alike in the
+    // columns read: rows of one kin blend alike.
+    int left = first_x[dx0], span = last_x[dx0 + n - 1] + 1 - left;
+    int top = first_y[dy0], bottom = last_y[dy0 + r.h - 1];
+    kin[top] = top;
+    for (int y = top + 1; y <= bottom; y++)
+        kin[y] = std::memcmp(fb + y * SCREEN_WIDTH + left, fb + (y - 1) * SCREEN_WIDTH + left,
+                             static_cast<size_t>(span)) == 0
+            ? kin[y - 1]
+            : y;
     // The row above where it shows one screen row unmixed (flat), to copy.
     const std::uint32_t* flat_above = nullptr;
     int flat_y = -1;
@@ -458,8 +458,8 @@ void picture_drawing::draw_smooth(const unsigned char* fb, const shell_rect& r)
         std::uint32_t* out =
             target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
         // Mixing a row with its like gives it back exactly.
-        bool flat = same_columns(fb, y, y1);
-        if (flat && flat_above && same_columns(fb, flat_y, y)) {
+        bool flat = kin[y] == kin[y1];
+        if (flat && flat_above && kin[flat_y] == kin[y]) {
             std::memcpy(out, flat_above, static_cast<size_t>(n) * 4);
         } else if (flat) {
             std::memcpy(out, across(fb, y, dx0, n) + dx0, static_cast<size_t>(n) * 4);

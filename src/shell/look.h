@@ -74,7 +74,6 @@ private:
     void draw_smooth(const unsigned char* fb, const shell_rect& r);
     void draw_scan_lines(const unsigned char* fb, const shell_rect& r);
     const std::uint32_t* across(const unsigned char* fb, int y, int dx0, int n);
-    bool same_columns(const unsigned char* fb, int y0, int y1) const;
     void plan_runs();
 
     pixel_target target;
@@ -97,6 +96,6 @@ private:
     std::vector<std::uint32_t> rows[2];    // two screen rows blended across (across())
     int row_of[2] = {-1, -1};
     int fresher = 0;                   // the slot used last
-    int read_left = 0, read_span = 0;  // the screen columns this call's rows read
+    std::vector<int> kin;              // in a call: the first row above alike with each
     std::vector<unsigned char> shown;  // the framebuffer as last drawn
 };
