@@ -394,9 +394,9 @@ void picture_drawing::plan_runs()
     rows[1].resize(first_x.size() + 8);
 }
 
-// Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, each
-// byte of a pixel in its own 16 bits of a 64-bit word; kept in one of two
-// slots while the rows below still need it, and shared by rows alike.
+// Screen row y blended across the picture's columns dx0 .. dx0 + n - 1, as
+// the buffer's pixels; kept in one of two slots while the rows below still
+// need it, and shared by rows alike.
 const std::uint32_t* picture_drawing::across(const unsigned char* fb, int y, int dx0, int n)
 {
     for (int k = 0; k < 2; k++)
