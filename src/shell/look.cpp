@@ -134,6 +134,22 @@ WIDEST_VECTORS void mix_rows(const std::uint32_t* upper, const std::uint32_t* lo
             (spread_bytes(upper[i]) * up_share + spread_bytes(lower[i]) * down_share) >> 8 & lanes);
 }
 
+// A bright row of scan lines made dark: each byte but alpha's a quarter.
+WIDEST_VECTORS void darken_row(const std::uint32_t* from, std::uint32_t* out, int n,
+                               std::uint32_t alpha)
+{
+    typedef std::uint32_t pixels8 __attribute__((vector_size(32)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        pixels8 v;
+        std::memcpy(&v, from + i, sizeof v);
+        v = ((v & ~alpha) >> 2 & 0x3F3F3F3Fu) | alpha;
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; i++)
+        out[i] = ((from[i] & ~alpha) >> 2 & 0x3F3F3F3Fu) | alpha;
+}
+
 }  // namespace
 
 const char* look_name(look l)
@@ -479,36 +495,47 @@ void picture_drawing::draw_scan_lines(const unsigned char* fb, const shell_rect&
 {
     int f = line_every;
     int dx0 = r.x - place.x, dy0 = r.y - place.y, n = r.w;
-    const std::uint32_t* last_bright = nullptr;
-    int last_y = -1;
+    // The rectangle starts and ends on whole screen pixels.
+    int x0 = dx0 / f, x1 = (dx0 + n) / f;
+    // The last bright and dark rows drawn, and the screen rows they show:
+    // a row of the same screen pixels is a copy.
+    const std::uint32_t* last[2] = {nullptr, nullptr};
+    int last_y[2] = {-1, -1};
     for (int dy = dy0; dy < dy0 + r.h; dy++) {
         std::uint32_t* out =
             target.pixels + static_cast<long>(place.y + dy) * target.pitch + place.x + dx0;
         int sy = dy / f;
-        bool is_dark = dy % f == f - 1;
-        if (!is_dark && sy == last_y) {
-            // At three times or more: the bright row above shows the same screen row.
-            std::memcpy(out, last_bright, static_cast<size_t>(n) * 4);
+        int is_dark = dy % f == f - 1;
+        const unsigned char* src = fb + sy * SCREEN_WIDTH;
+        int ly = last_y[is_dark];
+        if (ly == sy ||
+            (ly >= 0 &&
+             std::memcmp(src + x0, fb + ly * SCREEN_WIDTH + x0, static_cast<size_t>(x1 - x0)) ==
+                 0)) {
+            std::memcpy(out, last[is_dark], static_cast<size_t>(n) * 4);
+            last[is_dark] = out;
             continue;
         }
-        const std::uint32_t* colour = is_dark ? dark : bright;
-        const unsigned char* src = fb + sy * SCREEN_WIDTH;
-        // The rectangle starts and ends on whole screen pixels.
+        if (is_dark) {
+            // The bright row just above shows the same screen row.
+            darken_row(out - target.pitch, out, n, target.alpha);
+            last[1] = out;
+            last_y[1] = sy;
+            continue;
+        }
         std::uint32_t* o = out;
-        int x = dx0 / f, end = (dx0 + n) / f;
+        int x = x0;
         if (f == 2) {
             // Twice the size (a 1080p screen): each pixel twice over, unrolled.
-            for (; x < end; x++, o += 2)
-                o[0] = o[1] = colour[src[x] & 15];
+            for (; x < x1; x++, o += 2)
+                o[0] = o[1] = bright[src[x] & 15];
         }
-        for (; x < end; x++, o += f) {
-            std::uint32_t v = colour[src[x] & 15];
+        for (; x < x1; x++, o += f) {
+            std::uint32_t v = bright[src[x] & 15];
             for (int k = 0; k < f; k++)
                 o[k] = v;
         }
-        if (!is_dark) {
-            last_bright = out;
-            last_y = sy;
-        }
+        last[is_dark] = out;
+        last_y[is_dark] = sy;
     }
 }
