@@ -26,9 +26,11 @@ const unsigned int high_contrast_rgb[16] = {
     0x808080, 0x8080FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
-// The dark lines show a quarter of the row's colour: dark enough to read as
-// the gaps of an old monitor, light enough to keep the picture bright.
-constexpr int dark_share = 4;
+// The dark lines show a quarter of the row's colour (each byte shifted down
+// two bits): dark enough to read as the gaps of an old monitor, light enough
+// to keep the picture bright.
+constexpr int dark_shift = 2;
+constexpr std::uint32_t dark_bits = 0x3F3F3F3Fu;  // what stays of each byte
 // Smooth's table of blended runs (pattern by pair by run width) is used
 // where it takes this many words a pair or fewer (128 KB; the edges'
 // patterns add a few that are seldom read).
@@ -143,11 +145,11 @@ WIDEST_VECTORS void darken_row(const std::uint32_t* from, std::uint32_t* out, in
     for (; i + 8 <= n; i += 8) {
         pixels8 v;
         std::memcpy(&v, from + i, sizeof v);
-        v = ((v & ~alpha) >> 2 & 0x3F3F3F3Fu) | alpha;
+        v = ((v & ~alpha) >> dark_shift & dark_bits) | alpha;
         std::memcpy(out + i, &v, sizeof v);
     }
     for (; i < n; i++)
-        out[i] = ((from[i] & ~alpha) >> 2 & 0x3F3F3F3Fu) | alpha;
+        out[i] = ((from[i] & ~alpha) >> dark_shift & dark_bits) | alpha;
 }
 
 }  // namespace
@@ -229,13 +231,9 @@ void picture_drawing::reset(const pixel_target& t, const shell_rect& p, look l, 
     blended = mode == look::smooth && !(p.w == SCREEN_WIDTH && p.h == SCREEN_HEIGHT);
     const unsigned int* palette = shown_palette(high_contrast);
     for (int i = 0; i < 16; i++) {
-        unsigned int rgb = palette[i];
-        unsigned int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
         // Byte k of the pixel in lane k; alpha blends with itself unchanged.
-        std::uint32_t pixel = t.rgb(rgb);
-        spread[i] = spread_bytes(pixel);
-        bright[i] = pixel;
-        dark[i] = t.rgb((r / dark_share) << 16 | (g / dark_share) << 8 | b / dark_share);
+        bright[i] = t.rgb(palette[i]);
+        spread[i] = spread_bytes(bright[i]);
     }
     source_x.resize(std::max(0, p.w));
     source_y.resize(std::max(0, p.h));

@@ -82,17 +82,17 @@ private:
     bool blended = false;  // smooth at a size that blends (at 640x480 it is sharp)
     int line_every = 0;    // scan lines: each factor's last row is dark; 0 none
     bool everything = true;
-    std::uint32_t bright[16] = {}, dark[16] = {};
+    std::uint32_t bright[16] = {};
     std::uint64_t spread[16] = {};         // each colour's bytes of a pixel 16 bits apart
     std::vector<int> source_x, source_y;   // nearest: the screen pixel each buffer pixel shows
     std::vector<int> first_x, first_y;     // smooth: the first of the two screen pixels blended
     std::vector<int> weight_x, weight_y;   // and the second's share, of 256
+    std::vector<int> last_x, last_y;       // and the last screen pixel each one reads
     int run_width = 0;                     // the table's words a run (2, 4, 8), or 0: none
     std::vector<int> run_start;            // the first buffer column blending from each screen one
     std::vector<int> run_pattern;          // its run's pattern of shares, times 256
     std::vector<std::uint32_t> run_blend;  // each pattern's run for each pair of colours
     std::vector<unsigned char> pairs;      // a screen row's pixels and their right neighbours
-    std::vector<int> last_x, last_y;       // and the last screen pixel each one reads
     std::vector<std::uint32_t> rows[2];    // two screen rows blended across (across())
     int row_of[2] = {-1, -1};
     int fresher = 0;                   // the slot used last
