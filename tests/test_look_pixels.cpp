@@ -79,8 +79,9 @@ struct whole_case {
     std::uint64_t sum;
 };
 
-// Taken from the drawings of these pictures as they were first shipped,
-// each looked at as a PNG: a change that moves any pixel of any look fails.
+// Taken from the looks as drawn before their drawing was made faster
+// (smooth's looked at as a PNG, and it agrees with the model below): a
+// change that moves any pixel of any look, size, palette or byte order fails.
 // clang-format off
 const whole_case whole_cases[] = {
     {look::smooth, 640, 480, {0, 0, 640, 480}, false, false, 0xc9ea3076c24cf6d1ull},
