@@ -106,7 +106,7 @@ const whole_case whole_cases[] = {
 };
 // clang-format on
 
-TEST(LookPixels, WholeDrawingsStayAsShipped)
+TEST(LookPixels, WholeDrawingsKeepEveryPixel)
 {
     const std::vector<unsigned char> fb = busy_picture(7);
     for (const whole_case& c : whole_cases) {
