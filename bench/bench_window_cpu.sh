@@ -107,7 +107,7 @@ report() {
     eval "game=\$${2}_game x=\$${2}_x ms=\$${2}_ms"
     awk -v what="$1" -v game="$game" -v x="$x" -v ms="$ms" -v goal="${3:-}" 'BEGIN {
         wall = ms / 1000
-        printf "%-46s game %5.2f%%, game + X server %5.2f%% of one core over %.0f s%s\n", what,
+        printf "%-46s game %6.3f%%, game + X server %6.3f%% of one core over %.0f s%s\n", what,
             100 * game / 1e9 / wall, 100 * (game + x) / 1e9 / wall, wall, goal == "" ? "" : " (goal <= " goal "%)"
     }'
 }

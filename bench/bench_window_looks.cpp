@@ -1,7 +1,8 @@
 // What each look of the window costs to draw, away from any window: the
 // flashing banner's and the broke screen's passes drawn into a 32-bit buffer
 // of the window's size, as the window does once a display frame. At the end,
-// smooth's and scan lines' time for each size against sharp's.
+// smooth's and scan lines' time for each size against sharp's: a whole pass
+// (the game's drawing and the look's), and the look's drawing alone.
 #include "platform/backend.h"
 #include "platform/picture.h"
 #include "platform/platform.h"
@@ -31,11 +32,14 @@ public:
         shell_rect parts[8];
         int top = 0, bottom = -1;
         take_touched_rows(&top, &bottom);
+        auto start = std::chrono::steady_clock::now();
         drawing.update(framebuffer(), top, bottom, &all, parts, 8);
+        updating += std::chrono::steady_clock::now() - start;
         if (++polls == passes)
             push_key(13);
     }
     long millis() override { return 0; }
+    std::chrono::duration<double> updating {0};
     long seconds_of_day() override { return 0; }
 
 private:
@@ -45,8 +49,8 @@ private:
 
 constexpr long passes_per_run = 200;
 
-// Seconds a frame, by screen, look and size.
-std::map<std::tuple<int, int, int, int>, double> measured;
+// Seconds a pass, and of the look's drawing in a pass, by screen, look and size.
+std::map<std::tuple<int, int, int, int>, double> measured, drawn;
 
 // Arguments: the look, the buffer's width and height.
 void frames(benchmark::State& state, int which, void (*screen)())
@@ -60,17 +64,20 @@ void frames(benchmark::State& state, int which, void (*screen)())
     picture_drawing drawing;
     drawing.reset(t, lay_out_window(w, h, l, false, press_types_nothing).picture, l, false);
     auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> updating {0};
     for (auto _ : state) {
         buffer_backend b(drawing, passes_per_run);
         platform_start(&b);
         screen();
         platform_stop();
+        updating += b.updating;
     }
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     double runs = static_cast<double>(state.iterations()) * passes_per_run;
     state.counters["s_per_frame"] =
         benchmark::Counter(runs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     measured[{which, static_cast<int>(state.range(0)), w, h}] = took.count() / runs;
+    drawn[{which, static_cast<int>(state.range(0)), w, h}] = updating.count() / runs;
 }
 void banner_frames(benchmark::State& state)
 {
@@ -104,8 +111,10 @@ int main(int argc, char** argv)
         auto sharp = measured.find({which, 0, w, h});
         if (l == 0 || sharp == measured.end() || sharp->second <= 0)
             continue;
-        std::printf("%s %dx%d: %s takes %.2f times sharp's time\n", which ? "broke" : "banner", w,
-                    h, look_name(static_cast<look>(l)), seconds / sharp->second);
+        double drawing = drawn[key], sharp_drawing = drawn[{which, 0, w, h}];
+        std::printf("%s %dx%d: %s takes %.2f times sharp's time (its drawing alone %.2f times)\n",
+                    which ? "broke" : "banner", w, h, look_name(static_cast<look>(l)),
+                    seconds / sharp->second, sharp_drawing > 0 ? drawing / sharp_drawing : 0);
     }
     return 0;
 }

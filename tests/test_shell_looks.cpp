@@ -2,7 +2,9 @@
 // WCAG contrast formula, the calm rule counted in presents a second over a
 // simulated banner, and the note line's words.
 #include "access/notice.h"
+#include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/platform.h"
 #include "shell/look.h"
 #include "shell/pacing.h"
 #include "shell/placement.h"
@@ -219,6 +221,71 @@ TEST(ShellLooks, AChangeIsSentWithTheNoteLineOnlyWhenANoteShows)
         for (int x = note.x; x < note.x + note.w; x++)
             yellow = yellow || pixels[static_cast<size_t>(y * 640 + x)] == 0xFFFF55;
     EXPECT_TRUE(yellow);
+}
+
+// A backend that is never asked for anything: the test draws by itself.
+class still_backend : public backend {
+public:
+    void wait_for_key() override {}
+    void idle() override {}
+    long millis() override { return 0; }
+    long seconds_of_day() override { return 0; }
+};
+
+bool covers_row(const shell_rect* parts, int n, int y)
+{
+    for (int i = 0; i < n; i++)
+        if (y >= parts[i].y && y < parts[i].y + parts[i].h)
+            return true;
+    return false;
+}
+
+// Smooth full screen at 1080p: the picture fills the height, so the note
+// line lies over its top edge. A note is drawn again over the picture where
+// the picture was drawn over it, and the strip is shown again only then.
+TEST(ShellLooks, ANoteOverThePictureStaysOnTopAndCostsNothingElse)
+{
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    still_backend quiet;
+    platform_start(&quiet);
+    window_shell shell;
+    shell.open();
+    std::vector<std::uint32_t> pixels(1920 * 1080);
+    pixel_target t;
+    t.pixels = pixels.data();
+    t.width = 1920, t.height = 1080, t.pitch = 1920;
+    shell.set_target(t);
+    while (shell.current_look() != look::smooth)
+        shell.run(window_command::next_look, 0);
+    shell_rect parts[shell_most_parts];
+    shell.draw(0, parts, shell_most_parts);
+    auto yellow_in_top_rows = [&] {
+        for (int i = 0; i < 1920 * 10; i++)
+            if ((pixels[static_cast<size_t>(i)] & 0xFFFFFF) == 0xFFFF55)
+                return true;
+        return false;
+    };
+    // No note: a change in the middle of the picture shows the middle alone.
+    setfillstyle(SOLID_FILL, WHITE);
+    bar(300, 200, 340, 220);
+    int n = shell.draw(20, parts, shell_most_parts);
+    ASSERT_GE(n, 1);
+    EXPECT_FALSE(covers_row(parts, n, 5));
+    // A note, then the game drawing over the picture's top edge beneath it
+    // and elsewhere: the note's words are still there, on top.
+    shell.note("The game was saved", 30);
+    shell.draw(30, parts, shell_most_parts);
+    ASSERT_TRUE(yellow_in_top_rows());
+    bar(0, 0, 639, 8);
+    bar(300, 300, 340, 320);
+    n = shell.draw(40, parts, shell_most_parts);
+    EXPECT_TRUE(covers_row(parts, n, 5));
+    EXPECT_TRUE(yellow_in_top_rows());
+    // While it is up, a change away from it leaves its strip alone.
+    bar(300, 400, 340, 420);
+    n = shell.draw(50, parts, shell_most_parts);
+    EXPECT_FALSE(covers_row(parts, n, 5));
+    platform_stop();
     clear_notice_hearers();
 }
 

@@ -35,8 +35,9 @@ inline bool rect_contains(const shell_rect& r, int x, int y)
     return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
 }
 
-// A buffer of 32-bit pixels; each channel's 8 bits at its shift, `alpha`
-// or'ed into every pixel (0 where the buffer has none).
+// A buffer of 32-bit pixels; each channel's 8 bits a whole byte of the
+// pixel (at a shift of 0, 8, 16 or 24), `alpha` or'ed into every pixel in a
+// byte no channel uses (0 where the buffer has none).
 struct pixel_target {
     std::uint32_t* pixels = nullptr;
     int width = 0, height = 0;
@@ -72,20 +73,29 @@ private:
     void draw_nearest(const unsigned char* fb, const shell_rect& r, const screen_band& band);
     void draw_smooth(const unsigned char* fb, const shell_rect& r);
     void draw_scan_lines(const unsigned char* fb, const shell_rect& r);
-    const std::uint64_t* across(const unsigned char* fb, int y, int dx0, int n, int slot);
+    const std::uint32_t* across(const unsigned char* fb, int y, int dx0, int n);
+    void plan_runs();
 
     pixel_target target;
     shell_rect place;
     look mode = look::sharp;
-    int line_every = 0;  // scan lines: each factor's last row is dark; 0 none
+    bool blended = false;  // smooth at a size that blends (at 640x480 it is sharp)
+    int line_every = 0;    // scan lines: each factor's last row is dark; 0 none
     bool everything = true;
-    std::uint32_t bright[16] = {}, dark[16] = {};
-    std::uint64_t spread[16] = {};        // each colour's red, green and blue 16 bits apart
-    std::vector<int> source_x, source_y;  // nearest: the screen pixel each buffer pixel shows
-    std::vector<int> first_x, first_y;    // smooth: the first of the two screen pixels blended
-    std::vector<int> weight_x, weight_y;  // and the second's share, of 256
-    std::vector<int> second_x;            // and the second, held at the right edge
-    std::vector<std::uint64_t> rows[2];   // two screen rows blended across (across())
+    std::uint32_t bright[16] = {};
+    std::uint64_t spread[16] = {};         // each colour's bytes of a pixel 16 bits apart
+    std::vector<int> source_x, source_y;   // nearest: the screen pixel each buffer pixel shows
+    std::vector<int> first_x, first_y;     // smooth: the first of the two screen pixels blended
+    std::vector<int> weight_x, weight_y;   // and the second's share, of 256
+    std::vector<int> last_x, last_y;       // and the last screen pixel each one reads
+    int run_width = 0;                     // the table's words a run (2, 4, 8), or 0: none
+    std::vector<int> run_start;            // the first buffer column blending from each screen one
+    std::vector<int> run_pattern;          // its run's pattern of shares, times 256
+    std::vector<std::uint32_t> run_blend;  // each pattern's run for each pair of colours
+    std::vector<unsigned char> pairs;      // a screen row's pixels and their right neighbours
+    std::vector<std::uint32_t> rows[2];    // two screen rows blended across (across())
     int row_of[2] = {-1, -1};
+    int fresher = 0;                   // the slot used last
+    std::vector<int> kin;              // in a call: the first row above alike with each
     std::vector<unsigned char> shown;  // the framebuffer as last drawn
 };

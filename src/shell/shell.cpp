@@ -318,8 +318,12 @@ int window_shell::draw(long now_ms, shell_rect* parts, int most)
         if (band.h > 0)
             parts[n++] = band;
     }
-    // An empty note line over the picture covers nothing: no need to send it.
-    bool note_touched = n > 0 && note_over_picture && !notes.text_at(now_ms).empty();
+    // A note over the picture goes back on top where the picture was drawn
+    // over it; none, or one the picture missed, needs nothing shown again.
+    bool note_touched = false;
+    if (note_over_picture && !notes.text_at(now_ms).empty())
+        for (int i = 0; i < n; i++)
+            note_touched = note_touched || overlap(parts[i], placed.note);
     if (all || notes.stale(now_ms) || note_touched) {
         draw_note();
         parts[n++] = placed.note;
