@@ -175,7 +175,7 @@ TEST(ShellLooks, TheNoteLineSaysWhatThePictureCannot)
 
 // At 640 x 480 the note line lies over the picture's top rows. A change far
 // below it is sent alone while no note shows (an empty line there covers
-// nothing); with a note showing, the note goes again over the new picture.
+// nothing); a note shown goes out once, over the picture.
 TEST(ShellLooks, AChangeIsSentWithTheNoteLineOnlyWhenANoteShows)
 {
     setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
@@ -211,10 +211,13 @@ TEST(ShellLooks, AChangeIsSentWithTheNoteLineOnlyWhenANoteShows)
     EXPECT_LE(quiet[0].y, 300);
     EXPECT_GE(quiet[0].y + quiet[0].h, 321);
     EXPECT_LT(quiet[0].h, 100);
+    // A note shown goes out with the next change; while it stays, a change
+    // far from it does not send it again.
     tell_notice("The game could not be saved: the disk is full");
-    sent(30, BLUE);
-    std::vector<shell_rect> noted = sent(40, WHITE);
+    std::vector<shell_rect> noted = sent(30, BLUE);
     EXPECT_EQ(std::count_if(noted.begin(), noted.end(), covers_note), 1);
+    std::vector<shell_rect> later = sent(40, WHITE);
+    EXPECT_EQ(std::count_if(later.begin(), later.end(), covers_note), 0);
     // The note's yellow letters stand over the picture.
     bool yellow = false;
     for (int y = note.y; y < note.y + note.h; y++)
