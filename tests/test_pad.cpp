@@ -2,6 +2,7 @@
 // what each button types on each kind of screen, the bet raised and lowered
 // by ten as a player would type it, and the one switch's lit key and guard.
 #include "access/access.h"
+#include "access/narrator.h"
 #include "access/press.h"
 #include "harness.h"
 #include "platform/platform.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -371,6 +373,56 @@ TEST(Pad, OneSwitchPlayTakesTheLitKey)
         EXPECT_EQ(typed_by_shell, codes {'3'});
         shell.run(window_command::one_switch, now);
         EXPECT_FALSE(shell.one_switch());
+    });
+}
+
+// What is said, and whether it cut off what came before.
+struct heard : speech_sink {
+    void speak(const std::vector<utterance>& batch, bool interrupt) override
+    {
+        for (const utterance& u : batch)
+            lines.push_back({u.text, interrupt});
+    }
+    std::vector<std::pair<std::string, bool>> lines;
+};
+
+// Speech beside the bar: the one switch's light says each key as it lights
+// without cutting off the screen's words (it comes on its own, often right
+// behind them); a controller's first press says where its focus went, then
+// the buttons' names behind that, not cut off by it.
+TEST(Pad, WhatLightsOrIsToldNeverCutsOffTheScreensWords)
+{
+    setenv("XDG_CONFIG_HOME", "/nonexistent/poker-test", 1);
+    heard ear;
+    run_function("", [&] {
+        narrator_start(&ear);
+        {
+            shell_on_a_buffer window;
+            window_shell& shell = window.shell;
+            shell_rect parts[shell_most_parts];
+            press_rows(100, 30, 4);  // a menu
+            shell.run(window_command::one_switch, 0);
+            ear.lines.clear();
+            for (long now : {10L, 1510L, 3010L}) {
+                shell.dirty(now);
+                shell.draw(now, parts, shell_most_parts);
+            }
+            const std::vector<std::pair<std::string, bool>> lit = {
+                {"Up", false}, {"Down", false}, {"Enter", false}};
+            EXPECT_EQ(ear.lines, lit);
+            shell.run(window_command::one_switch, 4000);
+
+            name_the_tables_zones();
+            ear.lines.clear();
+            shell.dirty(5000);
+            shell.pad(pad_button::right);
+            // Whatever the press said first, the buttons' names come last and
+            // cut nothing off.
+            ASSERT_FALSE(ear.lines.empty());
+            EXPECT_EQ(ear.lines.back(),
+                      std::make_pair(std::string(pad_buttons_note(pad_style::plain)), false));
+        }
+        narrator_stop();
     });
 }
 

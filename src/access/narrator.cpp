@@ -253,11 +253,14 @@ void narrator_repeat()
     speak_now(std::move(out));
 }
 
-void narrator_announce(const std::string& text)
+void narrator_announce(const std::string& text, bool cut_in)
 {
     if (!narration.speaking || !narration.sink || text.empty())
         return;
-    speak_now({{text, true}});
+    if (cut_in)
+        speak_now({{text, true}});
+    else
+        narration.sink->speak({{text, false}}, false);
 }
 
 void tell_screen()

@@ -62,6 +62,8 @@ void narrator_say_keys(const std::string& window_keys);
 void narrator_silence();
 // Says a word about the window itself at once, cutting in ("Sound cues on"):
 // no part of the screen, so F2 never says it again. Nothing without speech.
-void narrator_announce(const std::string& text);
+// Not cutting in: after what is being said (what comes on its own, as the
+// one switch's light, must not cut off the screen's words).
+void narrator_announce(const std::string& text, bool cut_in = true);
 // Says text at once, cutting in: a review key's answer that no screen shows.
 void narrator_say(const std::string& text);

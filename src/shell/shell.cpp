@@ -258,7 +258,7 @@ shell_rect window_shell::draw_bar()
     // The lit key said as it lights, for a player who cannot see it.
     if (kept.one_switch && lit >= 0 && lit != lit_said) {
         lit_said = lit;
-        narrator_announce(placed.keys[static_cast<size_t>(lit)].label);
+        narrator_announce(placed.keys[static_cast<size_t>(lit)].label, false);
     }
     for (size_t i = 0; i < placed.keys.size(); i++) {
         const bar_key& k = placed.keys[i];
@@ -389,10 +389,10 @@ window_command window_shell::pad(pad_button b)
         pad_used = true;
         relaid = true;
     }
-    if (told_hand != static_cast<int>(hand)) {
+    bool tell_buttons = told_hand != static_cast<int>(hand);
+    if (tell_buttons) {
         told_hand = static_cast<int>(hand);
         notes.show(pad_buttons_note(hand), clock_now);
-        narrator_announce(pad_buttons_note(hand));
     }
     if (have_target && needs_relay())
         relay();
@@ -402,6 +402,9 @@ window_command window_shell::pad(pad_button b)
         // Said as it moves, as the arrow's item is.
         narrator_announce(placed.keys[static_cast<size_t>(focus.key)].label);
     }
+    // After the focus's word, which cuts in: behind it, not cut off by it.
+    if (tell_buttons)
+        narrator_announce(pad_buttons_note(hand), false);
     typist t = type ? type : press_type;
     for (int code : r.codes)
         t(code);
