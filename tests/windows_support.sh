@@ -36,3 +36,24 @@ wine_stop() {
     wine_started=0
     return 0
 }
+
+# The common start of a test of the Windows window (script_support.sh sourced
+# too): the folder $tmp, removed at exit after the game ($poker_pid), Wine's
+# server and the X server are ended; an X server of its own, then the Wine
+# prefix $1 on it. Exits 77 without Wine.
+wine_window_test_start() {
+    tmp=$(mktemp -d)
+    xvfb_pid=""
+    poker_pid=""
+    trap wine_window_test_cleanup EXIT
+    start_xvfb "$tmp"
+    wine_ready "$1" || exit 77
+}
+
+wine_window_test_cleanup() {
+    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
+    wine_stop
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}

@@ -22,20 +22,7 @@ done
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
 
-tmp=$(mktemp -d)
-xvfb_pid=""
-poker_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    wine_stop
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-start_xvfb "$tmp"
-wine_ready "$prefix" || exit 77
+wine_window_test_start "$prefix"
 
 # A key lit 1.2 s: a press aimed at the middle of its light may come a
 # good part of a second early or late.

@@ -20,20 +20,7 @@ done
 # shellcheck source=script_support.sh
 . "$(dirname "$0")/script_support.sh"
 
-tmp=$(mktemp -d)
-xvfb_pid=""
-poker_pid=""
-cleanup() {
-    [ -n "$poker_pid" ] && kill "$poker_pid" 2>/dev/null
-    wine_stop
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-start_xvfb "$tmp"
-wine_ready "$prefix" || exit 77
+wine_window_test_start "$prefix"
 
 # What a window manager's close button sends (no window manager runs here).
 cc -O2 -Wall -Wextra "$(dirname "$0")/windows_close.c" -lX11 -o "$tmp/close_window" ||
